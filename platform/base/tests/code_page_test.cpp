@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "platform/CodePage.h"
+#include "platform/ScopedCodePage.h"
+
+using platform::CodePage;
+using platform::ScopedCodePage;
+
+TEST(CodePage, DefaultIsWindows1252) {
+    EXPECT_EQ(CodePage::local(), "CP1252");
+    // e-acute and the euro sign, which sits at 0x80 in Windows-1252 only.
+    EXPECT_EQ(CodePage::localToUtf8("caf\xE9 \x80"), "caf\xC3\xA9 \xE2\x82\xAC");
+    EXPECT_EQ(CodePage::wideToLocal(L"caf\u00E9 \u20AC"), "caf\xE9 \x80");
+}
+
+TEST(CodePage, CharacterMissingFromLocalCodePageBecomesQuestionMark) {
+    EXPECT_EQ(CodePage::wideToLocal(L"a\u65E5b"), "a?b");
+    EXPECT_EQ(CodePage::utf8ToLocal("a\xE6\x97\xA5"
+                                    "b"),
+              "a?b");
+}
+
+TEST(CodePage, ShiftJisRoundTripsAndKeepsBackslash) {
+    ScopedCodePage sjis("Shift_JIS");
+    const std::string local = "\x93\xFA\x96\x7B\\x";  // "Japan" in kanji, then a backslash
+    EXPECT_EQ(CodePage::localToUtf8(local), "\xE6\x97\xA5\xE6\x9C\xAC\\x");
+    EXPECT_EQ(CodePage::localToWide(local), L"\u65E5\u672C\\x");
+    EXPECT_EQ(CodePage::wideToLocal(L"\u65E5\u672C\\x"), local);
+}
+
+TEST(CodePage, Utf8LocalCodePagePassesTextThrough) {
+    ScopedCodePage utf8("UTF-8");
+    EXPECT_EQ(CodePage::localToUtf8("\xC3\xA9"), "\xC3\xA9");
+    EXPECT_EQ(CodePage::wideToLocal(L"\u65E5"), "\xE6\x97\xA5");
+}
+
+TEST(CodePage, InvalidSourceBytesBecomeReplacementCharacter) {
+    ScopedCodePage utf8("UTF-8");
+    EXPECT_EQ(CodePage::localToUtf8("a\xFF"
+                                    "b"),
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_EQ(CodePage::utf8ToWide("a\xC3"), L"a\uFFFD");
+}
+
+TEST(CodePage, Utf16RoundTrip) {
+    const std::wstring text = L"x\u00E9\U0001F600";
+    EXPECT_EQ(CodePage::utf16ToWide(CodePage::wideToUtf16(text)), text);
+    EXPECT_EQ(CodePage::wideToUtf16(text).size(), 4u);  // the emoji takes a surrogate pair
+}
+
+TEST(CodePage, ScopeRestoresPreviousCodePageAndRejectsUnknown) {
+    {
+        ScopedCodePage utf8("UTF-8");
+        EXPECT_EQ(CodePage::local(), "UTF-8");
+    }
+    EXPECT_EQ(CodePage::local(), "CP1252");
+    EXPECT_THROW(CodePage::setLocal("NO-SUCH-CODE-PAGE"), std::invalid_argument);
+    EXPECT_EQ(CodePage::local(), "CP1252");
+}
