@@ -1,40 +1,28 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
+#include <string>
 
 #include "vyr_toolkit/ToolkitApi.h"
 
 namespace vyr_toolkit {
 
-// Counts the live toolkit objects of every class, so tests can prove that nothing leaks.
-// A class derives from LiveCounted<Self>; liveObjectCount() sums every class.
-VYR_TOOLKIT_API std::size_t liveObjectCount();
-VYR_TOOLKIT_API void addLiveObject(int delta);
-
-template <class Counted>
-class LiveCounted {
+// Counts the live toolkit objects per kind, so tests can prove that nothing leaks. A toolkit class
+// holds a LiveCounter member made with its kind name ("CadModel", "Body", ...). The counts live in the
+// toolkit library, so every caller sees the same figures.
+class VYR_TOOLKIT_API LiveCounter {
   public:
-    LiveCounted() { change(1); }
-    LiveCounted(const LiveCounted&) { change(1); }
-    LiveCounted& operator=(const LiveCounted&) = default;
-    ~LiveCounted() { change(-1); }
+    explicit LiveCounter(const char* kind);
+    LiveCounter(const LiveCounter& other);
+    LiveCounter& operator=(const LiveCounter& other);
+    ~LiveCounter();
 
-    static std::size_t liveCount() { return count().load(); }
+    // Live objects of one kind, or of every kind.
+    static std::size_t count(const std::string& kind);
+    static std::size_t total();
 
   private:
-    static std::atomic<std::size_t>& count() {
-        static std::atomic<std::size_t> value{0};
-        return value;
-    }
-    static void change(int delta) {
-        if (delta > 0) {
-            ++count();
-        } else {
-            --count();
-        }
-        addLiveObject(delta);
-    }
+    const char* kind_;
 };
 
 }  // namespace vyr_toolkit
