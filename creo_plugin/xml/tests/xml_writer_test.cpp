@@ -1,0 +1,369 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <locale>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "XMLWriter.h"
+#include "mbixml.h"
+#include "platform/ScopedCodePage.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
+
+class XMLWriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "xml_writer_XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+
+    static std::string read(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+
+    // The file's bytes, after checking that an XML reader accepts them.
+    static std::string readParsed(const std::string& file, pugi::xml_document& document) {
+        std::string bytes = read(file);
+        // No attribute-whitespace or line-end normalisation, so that values read back exactly.
+        const unsigned flags =
+            (pugi::parse_default & ~pugi::parse_wconv_attribute & ~pugi::parse_eol) | pugi::parse_declaration;
+        pugi::xml_parse_result result = document.load_buffer(bytes.data(), bytes.size(), flags);
+        EXPECT_TRUE(result) << result.description() << " at " << result.offset << " in\n" << bytes;
+        return bytes;
+    }
+
+    fs::path folder;
+};
+
+struct NumberCase {
+    double value;
+    const char* formatted;  // FormatNumber and WriteNumberElement
+    const char* small;      // after the small-value rule: attributes, lists and triples
+};
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+const NumberCase kNumbers[] = {
+    {0.0, "0", "0"},
+    {1.0, "1", "1"},
+    {0.5, "0.5", "0.5"},
+    {-12.5, "-12.5", "-12.5"},
+    {0.1, "0.10000000000000001", "0.10000000000000001"},
+    {1e-4, "0.0001", "0.0001"},
+    {1e-5, "1.0000000000000001e-05", "1.0000000000000001e-05"},
+    {1e16, "10000000000000000", "10000000000000000"},
+    {1e17, "1e+17", "1e+17"},
+    {123456789012345678.0, "1.2345678901234568e+17", "1.2345678901234568e+17"},
+    {1e300, "1.0000000000000001e+300", "1.0000000000000001e+300"},
+    {std::numeric_limits<double>::max(), "1.7976931348623157e+308", "1.7976931348623157e+308"},
+    {-0.0, "-0", "0"},
+    {1e-16, "9.9999999999999998e-17", "9.9999999999999998e-17"},
+    {1e-17, "1.0000000000000001e-17", "0"},
+    {-1e-17, "-1.0000000000000001e-17", "0"},
+    {5e-324, "4.9406564584124654e-324", "0"},
+    {kNaN, "nan", "nan"},
+    {-kNaN, "-nan", "-nan"},
+    {kInf, "inf", "inf"},
+    {-kInf, "-inf", "-inf"},
+};
+
+TEST_F(XMLWriterTest, NumbersFollowTheSmallValueRuleOnlyInAttributesListsAndTriples) {
+    const std::string file = path("numbers.xml");
+    {
+        XMLWriter writer(file);
+        writer.WriteStartTag("r");
+        for (const NumberCase& c : kNumbers) {
+            writer.WriteNumberElement("n", c.value);
+            writer.WriteTripleElement("t", c.value, c.value, 2.0);
+            writer.WriteNumberListElement("l", std::vector<double>{c.value});
+            writer.OpenStartTag("a");
+            writer.WriteDoubleAttribute("v", c.value);
+            writer.CloseEmptyElement();
+        }
+        writer.WriteEndTag("r");
+        ASSERT_TRUE(writer.Close());
+    }
+    std::string expected = kDeclaration + "<r>\n";
+    for (const NumberCase& c : kNumbers) {
+        EXPECT_EQ(XMLWriter::FormatNumber(c.value), c.formatted) << c.formatted;
+        const std::string small = c.small;
+        expected += "<n>" + std::string(c.formatted) + "</n>\n";
+        expected += "<t>" + small + " " + small + " 2</t>\n";
+        expected += "<l>" + small + "</l>\n";
+        expected += "<a v=\"" + small + "\"/>\n";
+    }
+    expected += "</r>\n";
+    pugi::xml_document document;
+    EXPECT_EQ(readParsed(file, document), expected);
+}
+
+TEST_F(XMLWriterTest, IntegersAndBooleans) {
+    const std::string file = path("ints.xml");
+    {
+        XMLWriter writer(file);
+        writer.OpenStartTag("a");
+        writer.WriteIntAttribute("neg", -12);
+        writer.WriteIntAttribute("zero", 0);
+        writer.WriteIntAttribute("big", 1234567);
+        writer.WriteIntAttribute("min", std::numeric_limits<int>::min());
+        writer.WriteBoolAttribute("no", false);
+        writer.WriteBoolAttribute("yes", true);
+        writer.CloseEmptyElement();
+    }
+    pugi::xml_document document;
+    EXPECT_EQ(
+        readParsed(file, document),
+        kDeclaration +
+            "<a neg=\"-12\" zero=\"0\" big=\"1234567\" min=\"-2147483648\" no=\"false\" yes=\"true\"/>\n");
+}
+
+struct EscapeCase {
+    const char* codePage;
+    std::string local;      // text in the local code page
+    std::string attribute;  // as written in an attribute value
+    std::string content;    // as written in a text element
+    std::string readBack;   // what an XML reader gets from the attribute
+};
+
+const std::string kFFFD = "\xEF\xBF\xBD";
+
+const EscapeCase kEscapes[] = {
+    {"Windows-1252", "<A&B 1>", "&lt;A&amp;B 1&gt;", "&lt;A&amp;B 1&gt;", "<A&B 1>"},
+    {"Windows-1252", "it's \"q\"", "it&apos;s &quot;q&quot;", "it&apos;s &quot;q&quot;", "it's \"q\""},
+    {"Windows-1252", "a\tb\nc\rd", "a&#9;b&#10;c&#13;d", "a\tb\nc\rd", "a\tb\nc\rd"},
+    {"Windows-1252", std::string("x\x01y\x1Fz\0", 6) + "\x7F",
+     "x" + kFFFD + "y" + kFFFD + "z" + kFFFD + "\x7F", "x" + kFFFD + "y" + kFFFD + "z" + kFFFD + "\x7F",
+     "x" + kFFFD + "y" + kFFFD + "z" + kFFFD + "\x7F"},
+    // u umlaut, sharp s, euro sign; 0x81 has no character in Windows-1252.
+    {"Windows-1252", "Gr\xFC\xDF \x80<\x81", "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC&lt;" + kFFFD,
+     "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC&lt;" + kFFFD, "Gr\xC3\xBC\xC3\x9F \xE2\x82\xAC<" + kFFFD},
+    // Two kanji, the second with the trail byte 0x5C, which must not be taken for ASCII.
+    {"Shift_JIS", "\x93\xFA\x95\x5C&", "\xE6\x97\xA5\xE8\xA1\xA8&amp;", "\xE6\x97\xA5\xE8\xA1\xA8&amp;",
+     "\xE6\x97\xA5\xE8\xA1\xA8&"},
+    // Broken UTF-8 and the non-characters U+FFFE / U+FFFF become U+FFFD; a valid 4-byte character stays.
+    {"UTF-8",
+     "a\xFF"
+     "b\xEF\xBF\xBE"
+     "c\xF0\x9F\x98\x80",
+     "a" + kFFFD + "b" + kFFFD + "c\xF0\x9F\x98\x80", "a" + kFFFD + "b" + kFFFD + "c\xF0\x9F\x98\x80",
+     "a" + kFFFD + "b" + kFFFD + "c\xF0\x9F\x98\x80"},
+};
+
+TEST_F(XMLWriterTest, TextsAreUtf8AndEscapedSoThatEveryReaderGetsThemBack) {
+    int index = 0;
+    for (const EscapeCase& c : kEscapes) {
+        SCOPED_TRACE("case " + std::to_string(index));
+        platform::ScopedCodePage codePage(c.codePage);
+        EXPECT_EQ(XMLWriter::EscapeText(c.local), c.attribute);
+        const std::string file = path("escape" + std::to_string(index++) + ".xml");
+        {
+            XMLWriter writer(file);
+            writer.OpenStartTag("e");
+            writer.WriteStringAttribute("s", c.local);
+            writer.WriteStringAttribute("p", c.local.c_str());
+            writer.CloseStartTag();
+            writer.WriteTextElement("t", c.local);
+            writer.WriteEndTag("e");
+        }
+        pugi::xml_document document;
+        const std::string bytes = readParsed(file, document);
+        const std::string cString = XMLWriter::EscapeText(c.local.c_str());  // stops at a zero byte
+        EXPECT_EQ(bytes, kDeclaration + "<e s=\"" + c.attribute + "\" p=\"" + cString + "\">\n<t>" +
+                             c.content + "</t>\n</e>\n");
+        EXPECT_EQ(document.child("e").attribute("s").value(), c.readBack);
+    }
+}
+
+TEST_F(XMLWriterTest, NullTextIsAnEmptyValue) {
+    const std::string file = path("null.xml");
+    {
+        XMLWriter writer(file);
+        writer.OpenStartTag("e");
+        writer.WriteStringAttribute("s", static_cast<const char*>(nullptr));
+        writer.CloseEmptyElement();
+    }
+    pugi::xml_document document;
+    EXPECT_EQ(readParsed(file, document), kDeclaration + "<e s=\"\"/>\n");
+}
+
+// A small description as the plug-ins write it, byte for byte.
+void writeSampleDocument(XMLWriter& writer) {
+    writer.OpenStartTag(mbixml::ROOT_ELEMENT);
+    writer.WriteStringAttribute("version", mbixml::FORMAT_VERSION);
+    writer.WriteStringAttribute("xmlns", mbixml::NAMESPACE_URN);
+    writer.WriteStringAttribute("xmlns:xsi", mbixml::XSI_NAMESPACE);
+    writer.CloseStartTag();
+    writer.OpenStartTag("Created");
+    writer.WriteStringAttribute("using", mbixml::GENERATOR_TEXT);
+    writer.CloseEmptyElement();
+    writer.WriteStartTag(mbixml::INSTANCE_TREE);
+    writer.OpenStartTag(mbixml::INSTANCE);
+    writer.WriteStringAttribute("name", "Bolt<1>");
+    writer.WriteBoolAttribute("visible", false);
+    writer.WriteIntAttribute("uid", 42);
+    writer.WriteStringAttribute("entityUid", std::string("bolt_prt"));
+    writer.CloseStartTag();
+    writer.WriteStartTag(mbixml::TRANSFORM);
+    writer.WriteNumberListElement(mbixml::ROTATION, {1, 0, 0, 0, 1, -0.0, 0, 1e-17, 1});
+    writer.WriteTripleElement(mbixml::TRANSLATION, 0.1, -2.5, 1234567.25);
+    writer.WriteEndTag(mbixml::TRANSFORM);
+    writer.WriteEndTag(mbixml::INSTANCE);
+    writer.WriteEndTag(mbixml::INSTANCE_TREE);
+    writer.WriteStartTag(mbixml::INSTANCE_PATH);
+    writer.WriteTextElement(mbixml::UID, "A&B");
+    writer.WriteNumberElement(mbixml::UID, 7);
+    writer.WriteEndTag(mbixml::INSTANCE_PATH);
+    writer.OpenStartTag(mbixml::AMBIENT);
+    writer.WriteDoubleAttribute("r", 0.25);
+    writer.WriteDoubleAttribute("a", 1);
+    writer.CloseEmptyElement();
+    writer.WriteNumberListElement(mbixml::INERTIA, std::vector<double>{});
+    writer.WriteEndTag(mbixml::ROOT_ELEMENT);
+}
+
+const std::string kSampleDocument = kDeclaration +
+                                    "<KestraneMultibodyImportXML version=\"2.0\" "
+                                    "xmlns=\"urn:brontheim:KestraneMultibody:import\" "
+                                    "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n"
+                                    "<Created using=\"Kestrane Multibody Link Version 7.4\"/>\n"
+                                    "<InstanceTree>\n"
+                                    "<Instance name=\"Bolt&lt;1&gt;\" visible=\"false\" uid=\"42\" "
+                                    "entityUid=\"bolt_prt\">\n"
+                                    "<Transform>\n"
+                                    "<Rotation>1 0 0 0 1 0 0 0 1</Rotation>\n"
+                                    "<Translation>0.10000000000000001 -2.5 1234567.25</Translation>\n"
+                                    "</Transform>\n"
+                                    "</Instance>\n"
+                                    "</InstanceTree>\n"
+                                    "<InstancePath>\n"
+                                    "<Uid>A&amp;B</Uid>\n"
+                                    "<Uid>7</Uid>\n"
+                                    "</InstancePath>\n"
+                                    "<Ambient r=\"0.25\" a=\"1\"/>\n"
+                                    "<Inertia></Inertia>\n"
+                                    "</KestraneMultibodyImportXML>\n";
+
+TEST_F(XMLWriterTest, WholeDocumentByteForByte) {
+    const std::string file = path("sample.xml");
+    {
+        XMLWriter writer(file);
+        EXPECT_EQ(writer.FileName(), file);
+        writeSampleDocument(writer);
+        EXPECT_TRUE(writer.IsOpen());
+        EXPECT_TRUE(writer.Good());
+        EXPECT_TRUE(writer.Close());
+        // The file is complete as soon as it is closed, and closing again changes nothing.
+        EXPECT_EQ(read(file), kSampleDocument);
+        EXPECT_TRUE(writer.Close());
+    }
+    pugi::xml_document document;
+    EXPECT_EQ(readParsed(file, document), kSampleDocument);
+    EXPECT_STREQ(document.child(mbixml::ROOT_ELEMENT)
+                     .child(mbixml::INSTANCE_TREE)
+                     .child(mbixml::INSTANCE)
+                     .attribute("name")
+                     .value(),
+                 "Bolt<1>");
+}
+
+TEST_F(XMLWriterTest, DestructionCompletesTheFileAndAnExistingFileIsReplaced) {
+    const std::string file = path("sample.xml");
+    std::ofstream(file) << std::string(5000, 'x');
+    {
+        XMLWriter writer(file);
+        writeSampleDocument(writer);
+    }
+    EXPECT_EQ(read(file), kSampleDocument);
+}
+
+// Decimal comma, digit grouping and a different exponent style in every locale the process offers.
+struct CommaNumpunct : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+    std::string do_truename() const override { return "wahr"; }
+    std::string do_falsename() const override { return "falsch"; }
+};
+
+TEST_F(XMLWriterTest, ProcessLocaleLeavesTheOutputUnchanged) {
+    const std::string file = path("locale.xml");
+    const std::locale previousGlobal =
+        std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
+    const std::string previousC = std::setlocale(LC_ALL, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"}) {
+        if (std::setlocale(LC_ALL, name) != nullptr)
+            break;
+    }
+    {
+        XMLWriter writer(file);
+        writeSampleDocument(writer);
+    }
+    std::setlocale(LC_ALL, previousC.c_str());
+    std::locale::global(previousGlobal);
+    EXPECT_EQ(read(file), kSampleDocument);
+}
+
+TEST_F(XMLWriterTest, FileThatCannotBeOpenedIsReported) {
+    const std::string file = path("missing/sample.xml");
+    XMLWriter writer(file);
+    writeSampleDocument(writer);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_FALSE(writer.Good());
+    EXPECT_FALSE(writer.Close());
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(writer.FileName(), file);
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST_F(XMLWriterTest, WriteThatDoesNotReachTheFileIsReported) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full";
+    // A short document stays in buffers until the end; a long one fails while it is written.
+    for (int instances : {1, 20000}) {
+        SCOPED_TRACE(instances);
+        XMLWriter writer("/dev/full");
+        EXPECT_TRUE(writer.IsOpen());
+        for (int i = 0; i < instances; ++i)
+            writeSampleDocument(writer);
+        if (instances > 1) {
+            EXPECT_FALSE(writer.Good());
+        }
+        EXPECT_FALSE(writer.Close());
+        EXPECT_FALSE(writer.Good());
+        EXPECT_FALSE(writer.Close());
+    }
+}
+
+TEST_F(XMLWriterTest, WritingAfterCloseIsReported) {
+    const std::string file = path("late.xml");
+    XMLWriter writer(file);
+    writeSampleDocument(writer);
+    ASSERT_TRUE(writer.Close());
+    writer.WriteStartTag("Late");
+    EXPECT_FALSE(writer.Good());
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(read(file), kSampleDocument);
+}
+
+}  // namespace
