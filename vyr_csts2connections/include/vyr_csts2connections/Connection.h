@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Visibility.h"
+#include "vyr_csts2connections/Constraint.h"
+#include "vyr_csts2connections/Frame.h"
+
+namespace vyr {
+namespace csts2connections {
+
+// The joint inferred for one instance pair, with its base and follower frames.
+class VYR_VISIBLE Connection {
+  public:
+    enum Type : std::int32_t {
+        SixDof = 0,
+        Bearing = 1,
+        Bushing = 2,
+        Cartesian = 3,
+        ConstantVelocity = 4,
+        Cylindrical = 5,
+        Gimbal = 6,
+        LeadScrew = 7,
+        PinSlot = 8,
+        Planar = 9,
+        Prismatic = 10,
+        Rectangular = 11,
+        Revolute = 12,
+        Spherical = 13,
+        Telescoping = 14,
+        Universal = 15,
+        Weld = 16,
+        Parallel = 17,
+        Distance = 18,
+        Perpendicular = 19,
+        Unknown = 20,
+        Failed = 21
+    };
+
+    enum ConstraintsToConnectionStatus : std::int32_t {
+        Success = 0,
+        UnsupportedConstraints = 1,
+        UnknownConstraintType = 2,
+        UnknownGeometryType = 3
+    };
+
+    Connection(Type type, const std::vector<Constraint>& constraints);
+    Connection(Type type, const Frame& baseFrame, const Frame& followerFrame,
+               const std::vector<Constraint>& constraints);
+    // A joint that did not come from constraints.
+    Connection(Type type, const Frame& baseFrame, const Frame& followerFrame, const std::u16string& name);
+    Connection(const Connection&);
+    Connection(Connection&&) noexcept;
+    Connection& operator=(const Connection&);
+    Connection& operator=(Connection&&) noexcept;
+    ~Connection();
+
+    Type getType() const { return type; }
+    // The name of the type ("Unknown" for a value outside the table).
+    std::string getTypeName() const;
+    const Frame& getBaseFrame() const { return baseFrame; }
+    const Frame& getFollowerFrame() const { return followerFrame; }
+    const std::vector<Constraint>& getConstraints() const { return constraints; }
+    const std::u16string& getName() const { return name; }
+    ConstraintsToConnectionStatus getConstraintsToConnectionStatus() const { return status; }
+    void setConstraintsToConnectionStatus(ConstraintsToConnectionStatus newStatus) { status = newStatus; }
+    bool translated() const { return isTranslated; }
+
+  private:
+    friend class Constraints2Connections;
+
+    const std::vector<Constraint>& getOriginalConstraints() const { return originalConstraints; }
+    void setOriginalConstraints(const std::vector<Constraint>& group) { originalConstraints = group; }
+
+    Type type;
+    ConstraintsToConnectionStatus status = Success;
+    std::vector<Constraint> constraints;
+    std::vector<Constraint> originalConstraints;
+    Frame baseFrame;
+    Frame followerFrame;
+    bool isTranslated = true;
+    std::u16string name;
+};
+
+}  // namespace csts2connections
+}  // namespace vyr

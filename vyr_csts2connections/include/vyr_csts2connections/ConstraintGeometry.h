@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Visibility.h"
+#include "vyr_csts2connections/MathTypes.h"
+
+namespace vyr {
+namespace csts2connections {
+
+// One side of a constraint: a point, line, plane, ... of one assembly instance, held in that
+// instance's coordinates together with the instance's placement in the assembly.
+class VYR_VISIBLE ConstraintGeometry {
+  public:
+    enum Type : std::int32_t {
+        Point = 0,
+        Line = 1,
+        Plane = 2,
+        Cylinder = 3,
+        Circle = 4,
+        Sphere = 5,
+        Unknown = 6
+    };
+
+    ConstraintGeometry(Type type, const std::vector<std::string>& instUids, const Transform3& transform,
+                       const Vector3& position, const Vector3& axis);
+    // The axis is then (0, 0, 1).
+    ConstraintGeometry(Type type, const std::vector<std::string>& instUids, const Transform3& transform,
+                       const Vector3& position);
+    ConstraintGeometry(const ConstraintGeometry&);
+    ConstraintGeometry(ConstraintGeometry&&) noexcept;
+    ConstraintGeometry& operator=(const ConstraintGeometry&);
+    ConstraintGeometry& operator=(ConstraintGeometry&&) noexcept;
+    ~ConstraintGeometry();
+
+    Type getType() const { return type; }
+    Type getOriginalType() const { return originalType; }
+    const std::vector<std::string>& getInstUids() const { return instUids; }
+    const Transform3& getTransform() const { return transform; }
+    const Vector3& getPosition() const { return position; }
+    const Vector3& getAxis() const { return axis; }
+    unsigned int getKey() const { return key; }
+    const std::string& getInstUidPath() const { return instUidPath; }
+
+    // The type named by a text, ignoring case; Unknown for any text not in the table.
+    static Type getType(const std::string& text);
+    // The long name of the current type ("Unknown" for Unknown).
+    std::string typeToString() const;
+
+  private:
+    friend class Constraint;
+    friend class Constraints2Connections;
+
+    std::string typeToShortString() const;
+    void setType(Type newType) { type = newType; }
+    bool isEquivalent(const ConstraintGeometry& other) const;
+    static std::map<std::string, Type> createEnumMap();
+
+    static const std::map<std::string, Type> s_zMapEnum;
+
+    Type type;
+    Type originalType;
+    std::vector<std::string> instUids;
+    Transform3 transform;
+    Vector3 position;
+    Vector3 axis;
+    std::uint32_t key;
+    std::string instUidPath;
+};
+
+}  // namespace csts2connections
+}  // namespace vyr

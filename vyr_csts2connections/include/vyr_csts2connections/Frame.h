@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/Visibility.h"
+#include "vyr_csts2connections/MathTypes.h"
+
+namespace vyr {
+namespace csts2connections {
+
+// A joint frame, given in the coordinates of the instance that instUids names.
+class VYR_VISIBLE Frame {
+  public:
+    Frame();
+    Frame(const Transform3& transform, const std::vector<std::string>& instUids);
+    Frame(const Frame&);
+    Frame(Frame&&) noexcept;
+    Frame& operator=(const Frame&);
+    Frame& operator=(Frame&&) noexcept;
+    ~Frame();
+
+    const Transform3& getTransform() const { return transform; }
+    const std::vector<std::string>& getInstUids() const { return instUids; }
+
+  private:
+    Transform3 transform;
+    std::vector<std::string> instUids;
+};
+
+}  // namespace csts2connections
+}  // namespace vyr

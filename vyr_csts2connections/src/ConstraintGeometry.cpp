@@ -1,0 +1,137 @@
+#include "vyr_csts2connections/ConstraintGeometry.h"
+
+#include "TextCase.h"
+#include "vyr_csts2connections/Constraint.h"
+
+namespace vyr {
+namespace csts2connections {
+
+namespace {
+
+std::string joinPath(const std::vector<std::string>& instUids) {
+    if (instUids.empty()) {
+        return "CAD_Assembly";
+    }
+    std::string path = instUids.front();
+    for (std::size_t i = 1; i < instUids.size(); ++i) {
+        path += '/';
+        path += instUids[i];
+    }
+    return path;
+}
+
+// h = h * 31 + c over the bytes, c as a signed 8-bit value, in 32 bits with wrap-around.
+std::uint32_t hashPath(const std::string& path) {
+    std::uint32_t h = 0;
+    for (char c : path) {
+        h = h * 31u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+    }
+    return h;
+}
+
+}  // namespace
+
+const std::map<std::string, ConstraintGeometry::Type> ConstraintGeometry::s_zMapEnum =
+    ConstraintGeometry::createEnumMap();
+
+std::map<std::string, ConstraintGeometry::Type> ConstraintGeometry::createEnumMap() {
+    std::map<std::string, Type> map;
+    const std::pair<const char*, Type> entries[] = {{"point", Point},
+                                                    {"line", Line},
+                                                    {"plane", Plane},
+                                                    {"cylinder", Cylinder},
+                                                    {"ellipticalcylinder", Cylinder},
+                                                    {"cone", Cylinder},
+                                                    {"circle", Circle},
+                                                    {"ellipse", Circle},
+                                                    {"sphere", Sphere}};
+    for (const auto& entry : entries) {
+        map.insert(entry);  // never overwrites an existing key
+    }
+    return map;
+}
+
+ConstraintGeometry::ConstraintGeometry(Type type_, const std::vector<std::string>& instUids_,
+                                       const Transform3& transform_, const Vector3& position_,
+                                       const Vector3& axis_)
+    : type(type_),
+      originalType(type_),
+      instUids(instUids_),
+      transform(transform_),
+      position(position_),
+      axis(axis_),
+      instUidPath(joinPath(instUids_)) {
+    key = hashPath(instUidPath);
+}
+
+ConstraintGeometry::ConstraintGeometry(Type type_, const std::vector<std::string>& instUids_,
+                                       const Transform3& transform_, const Vector3& position_)
+    : ConstraintGeometry(type_, instUids_, transform_, position_, Vector3(0, 0, 1)) {}
+
+ConstraintGeometry::ConstraintGeometry(const ConstraintGeometry&) = default;
+ConstraintGeometry::ConstraintGeometry(ConstraintGeometry&&) noexcept = default;
+ConstraintGeometry& ConstraintGeometry::operator=(const ConstraintGeometry&) = default;
+ConstraintGeometry& ConstraintGeometry::operator=(ConstraintGeometry&&) noexcept = default;
+ConstraintGeometry::~ConstraintGeometry() = default;
+
+ConstraintGeometry::Type ConstraintGeometry::getType(const std::string& text) {
+    const auto found = s_zMapEnum.find(toLowerAscii(text));
+    return found == s_zMapEnum.end() ? Unknown : found->second;
+}
+
+std::string ConstraintGeometry::typeToString() const {
+    switch (type) {
+        case Point:
+            return "Point";
+        case Line:
+            return "Line";
+        case Plane:
+            return "Plane";
+        case Cylinder:
+            return "Cylinder";
+        case Circle:
+            return "Circle";
+        case Sphere:
+            return "Sphere";
+        default:
+            return "Unknown";
+    }
+}
+
+std::string ConstraintGeometry::typeToShortString() const {
+    switch (type) {
+        case Point:
+            return "Pnt";
+        case Line:
+            return "Lin";
+        case Plane:
+            return "Pln";
+        case Cylinder:
+            return "Cyl";
+        case Circle:
+            return "Cir";
+        case Sphere:
+            return "Sph";
+        default:
+            return "Unk";
+    }
+}
+
+bool ConstraintGeometry::isEquivalent(const ConstraintGeometry& other) const {
+    if (type != other.type || instUidPath != other.instUidPath) {
+        return false;
+    }
+    switch (type) {
+        case Point:
+            return (position - other.position).norm2() < 1e-16;
+        case Plane:
+            // Parallel planes of one instance count as one: the positions are not compared.
+            return Constraint::isParallel(axis, other.axis);
+        default:
+            return Constraint::isParallel(axis, other.axis) &&
+                   Constraint::isPointOnLine(position, axis, other.position);
+    }
+}
+
+}  // namespace csts2connections
+}  // namespace vyr
