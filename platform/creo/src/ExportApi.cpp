@@ -1,0 +1,96 @@
+#include "Internal.h"
+#include "platform/CodePage.h"
+
+using namespace creo;
+using namespace creo::detail;
+
+namespace {
+
+std::string modelKey(Session& session, ProMdl handle) {
+    Model* model = session.model(handle);
+    return model ? model->narrowName() : std::string();
+}
+
+// Writes STEP into the working directory: the file name is relative to it.
+ProError writeStep(Session& session, const char* call, ProMdl handle, const wchar_t* fileName, int type) {
+    Model* model = session.model(handle);
+    ExportCall record;
+    record.call = call;
+    record.model = model ? model->narrowName() : std::string();
+    record.fileName = fileName ? platform::CodePage::wideToLocal(fileName) : std::string();
+    record.type = type;
+    ProError status = PRO_TK_NO_ERROR;
+    if (model == nullptr || fileName == nullptr || type != PRO_INTF_EXPORT_STEP)
+        status = PRO_TK_BAD_INPUTS;
+    else if (!model->geometry)
+        status = PRO_TK_E_NOT_FOUND;
+    else if (!model->geometry->writeStep(record.fileName))
+        status = PRO_TK_CANT_WRITE;
+    record.written = status == PRO_TK_NO_ERROR;
+    session.recordExport(record);
+    return status;
+}
+
+ProError writeStl(Session& session, ExportCall record, ProMdl handle, const wchar_t* fileName) {
+    Model* model = session.model(handle);
+    record.model = model ? model->narrowName() : std::string();
+    record.fileName = fileName ? platform::CodePage::wideToLocal(fileName) : std::string();
+    ProError status = PRO_TK_NO_ERROR;
+    if (model == nullptr || fileName == nullptr || record.type != PRO_INTF_EXPORT_STL)
+        status = PRO_TK_BAD_INPUTS;
+    else if (!model->geometry)
+        status = PRO_TK_E_NOT_FOUND;
+    else if (!model->geometry->writeStl(record.fileName, record.chordHeight, record.angleControl))
+        status = PRO_TK_CANT_WRITE;
+    record.written = status == PRO_TK_NO_ERROR;
+    session.recordExport(record);
+    return status;
+}
+
+}  // namespace
+
+CREO_TOOLKIT_API ProError ProOutputFileWrite(ProMdl model, const wchar_t* fileName, int type, ProAppData,
+                                             ProAppData, ProAppData, ProAppData) {
+    CREO_ENTER("ProOutputFileWrite", modelKey(*session, model));
+    return writeStep(*session, "ProOutputFileWrite", model, fileName, type);
+}
+
+CREO_TOOLKIT_API ProError ProOutputFileMdlnameWrite(ProMdl model, const wchar_t* fileName, int type,
+                                                    ProAppData, ProAppData, ProAppData, ProAppData) {
+    CREO_ENTER("ProOutputFileMdlnameWrite", modelKey(*session, model));
+    return writeStep(*session, "ProOutputFileMdlnameWrite", model, fileName, type);
+}
+
+CREO_TOOLKIT_API ProError ProIntfSliceFileWithOptionsMdlnameExport(ProMdl model, const wchar_t* fileName,
+                                                                   int type, double quality[3], int flags,
+                                                                   ProMatrix transform, ProAppData) {
+    CREO_ENTER("ProIntfSliceFileWithOptionsMdlnameExport", modelKey(*session, model));
+    ExportCall record;
+    record.call = "ProIntfSliceFileWithOptionsMdlnameExport";
+    record.type = type;
+    record.flags = flags;
+    if (quality != nullptr)
+        for (int i = 0; i < 3; ++i)
+            record.quality[i] = quality[i];
+    if (quality == nullptr || transform == nullptr) {
+        session->recordExport(record);
+        return PRO_TK_BAD_INPUTS;
+    }
+    return writeStl(*session, record, model, fileName);
+}
+
+CREO_TOOLKIT_API ProError ProIntfSliceFileExport(ProMdl model, const wchar_t* fileName, int type,
+                                                 double chordHeight, double angleControl, ProMatrix transform,
+                                                 ProCsys) {
+    CREO_ENTER("ProIntfSliceFileExport", modelKey(*session, model));
+    ExportCall record;
+    record.call = "ProIntfSliceFileExport";
+    record.type = type;
+    record.chordHeight = chordHeight;
+    record.angleControl = angleControl;
+    if (transform == nullptr) {
+        session->recordExport(record);
+        return PRO_TK_BAD_INPUTS;
+    }
+    return writeStl(*session, record, model, fileName);
+}

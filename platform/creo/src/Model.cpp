@@ -1,0 +1,76 @@
+#include "creo/Model.h"
+
+#include "platform/CodePage.h"
+
+namespace creo {
+
+Matrix4 identityMatrix() {
+    Matrix4 m{};
+    for (int i = 0; i < 4; ++i)
+        m[i][i] = 1.0;
+    return m;
+}
+
+Component& Component::at(double x, double y, double z) {
+    placement[3][0] = x;
+    placement[3][1] = y;
+    placement[3][2] = z;
+    return *this;
+}
+
+Model::Model(std::wstring modelName, int modelType, UnitSystem modelUnits)
+    : name(std::move(modelName)), type(modelType), units(std::move(modelUnits)) {}
+
+std::string Model::narrowName() const {
+    return platform::CodePage::wideToUtf8(name);
+}
+
+int Model::nextId() {
+    return ++lastId_;
+}
+
+Component& Model::addFeature(int featureType, int id) {
+    if (id <= 0)
+        id = nextId();
+    else if (id > lastId_)
+        lastId_ = id;
+    features_.emplace_back();
+    Component& feature = features_.back();
+    feature.id = id;
+    feature.featureType = featureType;
+    featureIndex_[id] = features_.size() - 1;
+    return feature;
+}
+
+Component& Model::addComponent(Model* model, const std::wstring& componentName, int id) {
+    Component& component = addFeature(1000, id);
+    component.model = model;
+    component.name = componentName;
+    return component;
+}
+
+CoordinateSystem& Model::addCoordinateSystem(const std::wstring& csysName, int id) {
+    if (id <= 0)
+        id = nextId();
+    else if (id > lastId_)
+        lastId_ = id;
+    coordinateSystems.emplace_back();
+    coordinateSystems.back().owner = this;
+    coordinateSystems.back().id = id;
+    coordinateSystems.back().name = csysName;
+    return coordinateSystems.back();
+}
+
+Component* Model::findFeature(int id) {
+    auto found = featureIndex_.find(id);
+    return found == featureIndex_.end() ? nullptr : &features_[found->second];
+}
+
+CoordinateSystem* Model::findCoordinateSystem(int id) {
+    for (CoordinateSystem& csys : coordinateSystems)
+        if (csys.id == id)
+            return &csys;
+    return nullptr;
+}
+
+}  // namespace creo

@@ -1,0 +1,118 @@
+#include "creo/Session.h"
+
+#include <map>
+
+#include "Internal.h"
+#include "platform/CodePage.h"
+
+namespace creo {
+
+namespace {
+Session* currentSession = nullptr;
+}
+
+Session::Session() : previous_(currentSession) {
+    currentSession = this;
+}
+
+Session::~Session() {
+    if (currentSession == this)
+        currentSession = previous_;
+}
+
+Session* Session::current() {
+    return currentSession;
+}
+
+Model& Session::addModel(const std::wstring& name, int type, UnitSystem units) {
+    models_.push_back(std::make_unique<Model>(name, type, std::move(units)));
+    Model& model = *models_.back();
+    modelHandles_.insert(&model);
+    return model;
+}
+
+Model& Session::addPart(const std::wstring& name, UnitSystem units) {
+    return addModel(name, 2, std::move(units));
+}
+
+Model& Session::addAssembly(const std::wstring& name, UnitSystem units) {
+    return addModel(name, 1, std::move(units));
+}
+
+Model* Session::findModel(const std::wstring& name) {
+    for (auto& model : models_)
+        if (model->name == name)
+            return model.get();
+    return nullptr;
+}
+
+Model* Session::model(ProMdl handle) const {
+    auto* model = reinterpret_cast<Model*>(handle);
+    return modelHandles_.count(model) != 0 ? model : nullptr;
+}
+
+std::size_t Session::callCount(std::string_view call) const {
+    auto found = callCounts_.find(call);
+    return found == callCounts_.end() ? 0 : found->second;
+}
+
+ProError Session::enter(const char* call, const std::function<std::string()>& objectKey) {
+    ++callCounts_[std::string_view(call)];
+    if (failures_.empty())
+        return PRO_TK_NO_ERROR;
+    return failures_.check(call, objectKey);
+}
+
+void Session::track(const void* allocation, const char* kind) {
+    live_[allocation] = kind;
+    ++totalAllocations_;
+}
+
+bool Session::untrack(const void* allocation) {
+    return live_.erase(allocation) != 0;
+}
+
+std::size_t Session::liveAllocations(const std::string& kind) const {
+    std::size_t n = 0;
+    for (const auto& entry : live_)
+        if (kind == entry.second)
+            ++n;
+    return n;
+}
+
+double metresPerLengthUnit(const std::wstring& unit) {
+    static const std::map<std::wstring, double> table = {
+        {L"mm", 0.001},  {L"cm", 0.01},   {L"m", 1.0},       {L"km", 1000.0},   {L"in", 0.0254},
+        {L"ft", 0.3048}, {L"yd", 0.9144}, {L"mi", 1609.344}, {L"micron", 1e-6}, {L"mil", 2.54e-5},
+    };
+    auto found = table.find(unit);
+    return found == table.end() ? 0.0 : found->second;
+}
+
+namespace detail {
+
+std::string narrow(const std::wstring& text) {
+    return platform::CodePage::wideToUtf8(text);
+}
+
+Model* modelOf(Session& session, ProMdl handle) {
+    return session.model(handle);
+}
+
+std::string componentKey(const ProModelitem* item) {
+    if (item == nullptr)
+        return std::string();
+    Session* session = Session::current();
+    Model* owner = session ? session->model(item->owner) : nullptr;
+    return (owner ? owner->narrowName() : std::string("?")) + ":" + std::to_string(item->id);
+}
+
+Component* featureOf(Session& session, const ProModelitem* item) {
+    if (item == nullptr)
+        return nullptr;
+    Model* owner = session.model(item->owner);
+    return owner ? owner->findFeature(item->id) : nullptr;
+}
+
+}  // namespace detail
+}  // namespace creo

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "creo/Session.h"
+#include "creo_toolkit/Toolkit.h"
+
+namespace {
+
+struct Fixture {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& sub = session.addAssembly(L"SUB", {L"inch", 1, L"lbm", L"in", L"sec"});
+    creo::Model& bolt = session.addPart(L"BOLT", {L"inch", 1, L"lbm", L"in", L"sec"});
+};
+
+struct Visit {
+    std::vector<int> ids;
+    std::vector<int> nestedIds;
+    bool nest = false;
+};
+
+ProError collect(ProFeature* feature, ProError, ProAppData data) {
+    auto* visit = static_cast<Visit*>(data);
+    visit->ids.push_back(feature->id);
+    ProMdl model = nullptr;
+    if (visit->nest && ProAsmcompMdlGet(feature, &model) == PRO_TK_NO_ERROR) {
+        Visit inner;
+        ProSolidFeatVisit(model, collect, nullptr, &inner);
+        visit->nestedIds.insert(visit->nestedIds.end(), inner.ids.begin(), inner.ids.end());
+    }
+    return PRO_TK_NO_ERROR;
+}
+
+}  // namespace
+
+TEST(CreoSession, FailuresHitTheNamedCallAndObjectOnly) {
+    Fixture f;
+    f.root.addComponent(&f.bolt, L"A", 1);
+    f.root.addComponent(&f.bolt, L"B", 2);
+    f.session.failures().fail("ProAsmcompMdlGet", "ROOT:2");
+    ProAsmcomp first{PRO_FEATURE, 1, f.root.handle()};
+    ProAsmcomp second{PRO_FEATURE, 2, f.root.handle()};
+    ProMdl model = nullptr;
+    EXPECT_EQ(ProAsmcompMdlGet(&first, &model), PRO_TK_NO_ERROR);
+    EXPECT_EQ(model, f.bolt.handle());
+    EXPECT_EQ(ProAsmcompMdlGet(&second, &model), PRO_TK_GENERAL_ERROR);
+    ProBoolean frozen;
+    EXPECT_EQ(ProAsmcompIsFrozen(&second, &frozen), PRO_TK_NO_ERROR);
+    EXPECT_EQ(f.session.callCount("ProAsmcompMdlGet"), 2u);
+}
+
+TEST(CreoSession, FailAfterLetsTheFirstCallsThroughThenFailsSoManyTimes) {
+    Fixture f;
+    f.session.failures().failAfter("ProMdlTypeGet", 2, 1);
+    ProMdlType type;
+    std::vector<ProError> statuses;
+    for (int i = 0; i < 4; ++i)
+        statuses.push_back(ProMdlTypeGet(f.bolt.handle(), &type));
+    EXPECT_EQ(statuses, (std::vector<ProError>{PRO_TK_NO_ERROR, PRO_TK_NO_ERROR, PRO_TK_GENERAL_ERROR,
+                                               PRO_TK_NO_ERROR}));
+}
+
+TEST(CreoSession, VisitsKeepOrderAndNest) {
+    Fixture f;
+    f.root.addComponent(&f.sub, L"S", 5);
+    f.root.addFeature(PRO_FEAT_DATUM, 7);
+    f.sub.addComponent(&f.bolt, L"B1", 1);
+    f.sub.addComponent(&f.bolt, L"B2", 2);
+    Visit visit;
+    visit.nest = true;
+    ASSERT_EQ(ProSolidFeatVisit(f.root.handle(), collect, nullptr, &visit), PRO_TK_NO_ERROR);
+    EXPECT_EQ(visit.ids, (std::vector<int>{5, 7}));
+    EXPECT_EQ(visit.nestedIds, (std::vector<int>{1, 2}));
+}
+
+TEST(CreoSession, PlacementCarriesTheUnitScaleAndPathsCompose) {
+    Fixture f;
+    // SUB (inch) in ROOT (mm) at x = 100 mm, turned 90 degrees about z; BOLT (inch) in SUB at 1 in.
+    creo::Component& s = f.root.addComponent(&f.sub, L"S", 5);
+    s.placement = {{{0, 1, 0, 0}, {-1, 0, 0, 0}, {0, 0, 1, 0}, {100, 0, 0, 1}}};
+    f.sub.addComponent(&f.bolt, L"B", 1).at(1, 0, 0);
+
+    ProIdTable ids = {5, 1};
+    ProAsmcomppath path;
+    ASSERT_EQ(ProAsmcomppathInit(f.root.handle(), ids, 1, &path), PRO_TK_NO_ERROR);
+    ProMatrix m;
+    ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
+    EXPECT_DOUBLE_EQ(m[0][1], 25.4);
+    EXPECT_DOUBLE_EQ(m[1][0], -25.4);
+    EXPECT_DOUBLE_EQ(m[3][0], 100);
+
+    ASSERT_EQ(ProAsmcomppathInit(f.root.handle(), ids, 2, &path), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_TRUE, m), PRO_TK_NO_ERROR);
+    // The bolt's origin: 1 in along SUB's x axis, which points along ROOT's y.
+    EXPECT_DOUBLE_EQ(m[3][0], 100);
+    EXPECT_DOUBLE_EQ(m[3][1], 25.4);
+    ProMatrix back;
+    ASSERT_EQ(ProAsmcomppathTrfGet(&path, PRO_B_FALSE, back), PRO_TK_NO_ERROR);
+    EXPECT_NEAR(back[3][0] * 25.4, -25.4, 1e-12);  // ROOT's origin seen from the bolt, in inches
+}
+
+TEST(CreoSession, AllocationsAreCountedUntilFreed) {
+    Fixture f;
+    creo::Component& c = f.root.addComponent(&f.bolt, L"B", 1);
+    c.constraints.push_back({PRO_ASM_MATE, 0});
+    c.constraints.push_back({PRO_ASM_ALIGN, PRO_ASM_CONSTR_ATTR_IGNORE});
+    f.bolt.versionStamp = "3";
+    ProAsmcomp component{PRO_FEATURE, 1, f.root.handle()};
+    ProAsmcompconstraint* constraints = nullptr;
+    ASSERT_EQ(ProAsmcompConstraintsGet(&component, &constraints), PRO_TK_NO_ERROR);
+    int size = 0;
+    ASSERT_EQ(ProArraySizeGet(constraints, &size), PRO_TK_NO_ERROR);
+    EXPECT_EQ(size, 2);
+    int attributes = 0;
+    ASSERT_EQ(ProAsmcompconstraintAttributesGet(constraints[1], &attributes), PRO_TK_NO_ERROR);
+    EXPECT_EQ(attributes, PRO_ASM_CONSTR_ATTR_IGNORE);
+
+    ProVerstamp stamp;
+    ASSERT_EQ(ProVerstampAlloc(&stamp), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProMdlVerstampGet(f.bolt.handle(), &stamp), PRO_TK_NO_ERROR);
+    char* text = nullptr;
+    ASSERT_EQ(ProVerstampStringGet(stamp, &text), PRO_TK_NO_ERROR);
+    EXPECT_STREQ(text, "3");
+    EXPECT_GT(f.session.liveAllocations(), 0u);
+
+    ProVerstampStringFree(&text);
+    ProVerstampFree(&stamp);
+    ProAsmcompconstraintArrayFree(constraints);
+    EXPECT_EQ(f.session.liveAllocations(), 0u);
+    EXPECT_EQ(ProVerstampFree(&stamp), PRO_TK_BAD_INPUTS);  // freed twice
+}
+
+TEST(CreoSession, MessagesAreLoggedWithTheirArgument) {
+    Fixture f;
+    ProMessageDisplay(L"mb_msg.txt", "Dorvantrelle Generated-STEP-For-Part %0w", L"BOLT");
+    ProMessageDisplay(L"mb_msg.txt", "Dorvantrelle USER %0s", "hello");
+    ProMessageDisplay(L"mb_msg.txt", "Dorvantrelle AbortExport");
+    const auto& entries = f.session.messages().entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].argument, "BOLT");
+    EXPECT_EQ(entries[1].argument, "hello");
+    EXPECT_FALSE(entries[2].hasArgument);
+}
+
+TEST(CreoSession, CallsWithoutASessionOrWithAStrangeHandleAreRefused) {
+    ProMdlType type;
+    EXPECT_EQ(ProMdlTypeGet(nullptr, &type), PRO_TK_BAD_CONTEXT);
+    Fixture f;
+    int notAModel = 0;
+    EXPECT_EQ(ProMdlTypeGet(reinterpret_cast<ProMdl>(&notAModel), &type), PRO_TK_BAD_INPUTS);
+}
