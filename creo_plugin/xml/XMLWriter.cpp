@@ -2,17 +2,20 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 
+#include "NumberText.h"
 #include "vyr_toolkit/util.h"
 
 namespace {
 
-// Bytes handed to the file in one go; a line longer than this is kept whole before it is written.
-constexpr std::size_t kFlushSize = 64 * 1024;
+// Bytes gathered before they are handed to the file in one write.
+constexpr std::size_t kBufferSize = 64 * 1024;
 
 constexpr double kSmallValue = 1e-16;
 
-const char kReplacement[] = "\xEF\xBF\xBD";  // U+FFFD
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 bool isAscii(const std::string& text) {
     for (char c : text) {
@@ -22,7 +25,7 @@ bool isAscii(const std::string& text) {
     return true;
 }
 
-bool isContinuation(unsigned char c, unsigned char low = 0x80, unsigned char high = 0xBF) {
+bool inRange(unsigned char c, unsigned char low, unsigned char high) {
     return c >= low && c <= high;
 }
 
@@ -33,15 +36,15 @@ std::size_t validSequence(const unsigned char* data, std::size_t left, std::size
     std::size_t length = 0;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
+    if (inRange(lead, 0xC2, 0xDF)) {
         length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
+    } else if (inRange(lead, 0xE0, 0xEF)) {
         length = 3;
         if (lead == 0xE0)
             low = 0xA0;  // overlong
         else if (lead == 0xED)
             high = 0x9F;  // surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
+    } else if (inRange(lead, 0xF0, 0xF4)) {
         length = 4;
         if (lead == 0xF0)
             low = 0x90;  // overlong
@@ -52,7 +55,7 @@ std::size_t validSequence(const unsigned char* data, std::size_t left, std::size
     if (length == 0)
         return 0;
     for (std::size_t i = 1; i < length; ++i) {
-        const bool ok = i < left && (i == 1 ? isContinuation(data[i], low, high) : isContinuation(data[i]));
+        const bool ok = i < left && (i == 1 ? inRange(data[i], low, high) : inRange(data[i], 0x80, 0xBF));
         if (!ok) {
             skip = i;
             return 0;
@@ -66,8 +69,8 @@ std::size_t validSequence(const unsigned char* data, std::size_t left, std::size
     return length;
 }
 
-// What an ASCII byte becomes: nullptr when it is copied as it is.
-const char* asciiReplacement(unsigned char c, bool attribute) {
+// What an ASCII byte that needs care becomes; empty when it is copied as it is.
+std::string_view asciiReplacement(unsigned char c, bool attribute) {
     switch (c) {
         case '"':
             return "&quot;";
@@ -80,72 +83,82 @@ const char* asciiReplacement(unsigned char c, bool attribute) {
         case '>':
             return "&gt;";
         case '\t':
-            return attribute ? "&#9;" : nullptr;
+            return attribute ? "&#9;" : "";
         case '\n':
-            return attribute ? "&#10;" : nullptr;
+            return attribute ? "&#10;" : "";
         case '\r':
-            return attribute ? "&#13;" : nullptr;
+            return attribute ? "&#13;" : "";
         default:
-            return c < 0x20 ? kReplacement : nullptr;
+            return kReplacement;  // the other control characters
     }
 }
 
-// Appends UTF-8 text escaped for an attribute value or for element content.
-void appendEscapedUtf8(std::string& out, const std::string& utf8, bool attribute) {
+// Hands UTF-8 text to `append(data, size)` escaped for an attribute value or for element content;
+// runs that need nothing are handed on whole.
+template <class Append>
+void escapeUtf8(const std::string& utf8, bool attribute, Append&& append) {
     const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
-    std::size_t runStart = 0;  // start of the bytes copied unchanged
+    std::size_t runStart = 0;
     std::size_t i = 0;
     while (i < size) {
         const unsigned char c = data[i];
-        const char* replacement = nullptr;
+        std::string_view replacement;
         std::size_t consumed = 1;
-        if (c < 0x80) {
-            replacement = asciiReplacement(c, attribute);
-        } else {
+        if (c >= 0x80) {
             std::size_t skip = 1;
             const std::size_t length = validSequence(data + i, size - i, skip);
             if (length != 0) {
-                consumed = length;
-            } else {
-                replacement = kReplacement;
-                consumed = skip;
+                i += length;
+                continue;
             }
+            replacement = kReplacement;
+            consumed = skip;
+        } else if (c < 0x20 || c == '"' || c == '&' || c == '\'' || c == '<' || c == '>') {
+            replacement = asciiReplacement(c, attribute);
+            if (replacement.empty()) {
+                ++i;
+                continue;
+            }
+        } else {
+            ++i;
+            continue;
         }
-        if (replacement != nullptr) {
-            out.append(utf8, runStart, i - runStart);
-            out += replacement;
-            runStart = i + consumed;
-        }
+        append(utf8.data() + runStart, i - runStart);
+        append(replacement.data(), replacement.size());
         i += consumed;
+        runStart = i;
     }
-    out.append(utf8, runStart, size - runStart);
+    append(utf8.data() + runStart, size - runStart);
 }
 
-void appendEscaped(std::string& out, const std::string& localText, bool attribute) {
-    // ASCII is the same in every local code page the plug-ins meet, so it needs no conversion.
+// ASCII is the same in every local code page the plug-ins meet, so it needs no conversion.
+template <class Append>
+void escapeLocal(const std::string& localText, bool attribute, Append&& append) {
     if (isAscii(localText))
-        appendEscapedUtf8(out, localText, attribute);
+        escapeUtf8(localText, attribute, append);
     else
-        appendEscapedUtf8(out, util::to_utf8_String(localText), attribute);
+        escapeUtf8(util::to_utf8_String(localText), attribute, append);
 }
 
-// Writes the number text into `buffer` (at least 32 bytes) and returns its end.
-char* formatNumber(char* buffer, double value) {
-    if (std::isnan(value)) {
-        const char* text = std::signbit(value) ? "-nan" : "nan";
-        while (*text != '\0')
-            *buffer++ = *text++;
-        return buffer;
+// Copies the short pieces of a tag without a library call, which would cost more than the copy.
+inline char* copyBytes(char* out, const char* data, std::size_t size) {
+    if (size >= 8 && size <= 16) {
+        std::memcpy(out, data, 8);
+        std::memcpy(out + size - 8, data + size - 8, 8);
+    } else if (size >= 4 && size < 8) {
+        std::memcpy(out, data, 4);
+        std::memcpy(out + size - 4, data + size - 4, 4);
+    } else if (size < 4) {
+        if (size > 0) {
+            out[0] = data[0];
+            out[size / 2] = data[size / 2];
+            out[size - 1] = data[size - 1];
+        }
+    } else {
+        std::memcpy(out, data, size);
     }
-    if (std::isinf(value)) {
-        const char* text = value < 0 ? "-inf" : "inf";
-        while (*text != '\0')
-            *buffer++ = *text++;
-        return buffer;
-    }
-    // The same text as "%.17g" in the classic locale, whatever the process locale is.
-    return std::to_chars(buffer, buffer + 32, value, std::chars_format::general, 17).ptr;
+    return out + size;
 }
 
 double smallZeroed(double value) {
@@ -163,7 +176,7 @@ XMLWriter::XMLWriter(const std::string& path) : fileName(path) {
     opened = stream != nullptr;
     if (!opened)
         return;
-    pending.reserve(kFlushSize + 4096);
+    buffer.reset(new char[kBufferSize]);
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     put(declaration, sizeof(declaration) - 1);
 }
@@ -173,10 +186,8 @@ XMLWriter::~XMLWriter() {
 }
 
 bool XMLWriter::Close() {
-    if (closed || !opened) {
-        flushBuffer();
+    if (closed || !opened)
         return Good();
-    }
     flushBuffer();
     closed = true;
     std::FILE* file = stream.release();
@@ -187,71 +198,96 @@ bool XMLWriter::Close() {
     return Good();
 }
 
-void XMLWriter::put(char c) {
-    pending += c;
-}
-
-void XMLWriter::put(const char* data, std::size_t size) {
-    pending.append(data, size);
-}
-
 void XMLWriter::flushBuffer() {
-    if (pending.empty())
-        return;
-    if (closed || !opened) {
+    if (used != 0 && std::fwrite(buffer.get(), 1, used, stream.get()) != used)
+        failed = true;
+    used = 0;
+}
+
+char* XMLWriter::reserve(std::size_t size) {
+    if (!opened || closed) {
         // Nowhere to go: the bytes are lost, and the owner learns it from Good() and Close().
         if (opened)
             failed = true;
-    } else if (std::fwrite(pending.data(), 1, pending.size(), stream.get()) != pending.size()) {
-        failed = true;
+        return nullptr;
     }
-    pending.clear();
+    if (used + size > kBufferSize)
+        flushBuffer();
+    return buffer.get() + used;
 }
 
-void XMLWriter::endLine() {
-    pending += '\n';
-    if (pending.size() >= kFlushSize || closed || !opened)
-        flushBuffer();
+void XMLWriter::put(char c) {
+    if (char* out = reserve(1)) {
+        *out = c;
+        ++used;
+    }
+}
+
+void XMLWriter::put(const char* data, std::size_t size) {
+    if (size > kBufferSize / 2) {
+        if (reserve(kBufferSize) != nullptr) {
+            flushBuffer();
+            if (std::fwrite(data, 1, size, stream.get()) != size)
+                failed = true;
+        }
+        return;
+    }
+    if (char* out = reserve(size))
+        used = static_cast<std::size_t>(copyBytes(out, data, size) - buffer.get());
+}
+
+void XMLWriter::putAround(const char* before, std::size_t beforeSize, const std::string& name,
+                          const char* after, std::size_t afterSize) {
+    const std::size_t size = beforeSize + name.size() + afterSize;
+    if (size > kBufferSize / 2) {
+        put(before, beforeSize);
+        put(name);
+        put(after, afterSize);
+        return;
+    }
+    if (char* out = reserve(size)) {
+        out = copyBytes(out, before, beforeSize);
+        out = copyBytes(out, name.data(), name.size());
+        used = static_cast<std::size_t>(copyBytes(out, after, afterSize) - buffer.get());
+    }
+}
+
+void XMLWriter::putNumber(double value) {
+    if (char* out = reserve(xmlnumber::kMaxLength))
+        used += static_cast<std::size_t>(xmlnumber::format(out, value) - out);
+}
+
+void XMLWriter::putEscaped(const std::string& localText, bool attribute) {
+    escapeLocal(localText, attribute, [this](const char* data, std::size_t size) { put(data, size); });
 }
 
 void XMLWriter::OpenStartTag(const std::string& name) {
-    put('<');
-    put(name);
+    putAround("<", 1, name, "", 0);
 }
 
 void XMLWriter::CloseStartTag() {
-    put('>');
-    endLine();
+    put(">\n", 2);
 }
 
 void XMLWriter::CloseEmptyElement() {
-    put("/>", 2);
-    endLine();
+    put("/>\n", 3);
 }
 
 void XMLWriter::WriteStartTag(const std::string& name) {
-    put('<');
-    put(name);
-    put('>');
-    endLine();
+    putAround("<", 1, name, ">\n", 2);
 }
 
 void XMLWriter::WriteEndTag(const std::string& name) {
-    put("</", 2);
-    put(name);
-    put('>');
-    endLine();
+    putAround("</", 2, name, ">\n", 2);
 }
 
 void XMLWriter::openAttribute(const std::string& name) {
-    put(' ');
-    put(name);
-    put("=\"", 2);
+    putAround(" ", 1, name, "=\"", 2);
 }
 
 void XMLWriter::WriteStringAttribute(const std::string& name, const std::string& text) {
     openAttribute(name);
-    appendEscaped(pending, text, true);
+    putEscaped(text, true);
     put('"');
 }
 
@@ -261,8 +297,8 @@ void XMLWriter::WriteStringAttribute(const std::string& name, const char* text) 
 
 void XMLWriter::WriteIntAttribute(const std::string& name, int value) {
     openAttribute(name);
-    char buffer[16];
-    put(buffer, static_cast<std::size_t>(std::to_chars(buffer, buffer + sizeof(buffer), value).ptr - buffer));
+    char digits[24];
+    put(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof(digits), value).ptr - digits));
     put('"');
 }
 
@@ -274,21 +310,20 @@ void XMLWriter::WriteDoubleAttribute(const std::string& name, double value) {
 
 void XMLWriter::WriteBoolAttribute(const std::string& name, bool value) {
     openAttribute(name);
-    put(value ? "true\"" : "false\"", value ? 5 : 6);
+    if (value)
+        put("true\"", 5);
+    else
+        put("false\"", 6);
 }
 
 void XMLWriter::WriteTextElement(const std::string& name, const std::string& text) {
-    put('<');
-    put(name);
-    put('>');
-    appendEscaped(pending, text, false);
+    putAround("<", 1, name, ">", 1);
+    putEscaped(text, false);
     WriteEndTag(name);
 }
 
 void XMLWriter::WriteNumberElement(const std::string& name, double value) {
-    put('<');
-    put(name);
-    put('>');
+    putAround("<", 1, name, ">", 1);
     putNumber(value);
     WriteEndTag(name);
 }
@@ -298,9 +333,7 @@ void XMLWriter::WriteNumberListElement(const std::string& name, const std::vecto
 }
 
 void XMLWriter::WriteNumberListElement(const std::string& name, const double* values, std::size_t count) {
-    put('<');
-    put(name);
-    put('>');
+    putAround("<", 1, name, ">", 1);
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
             put(' ');
@@ -314,19 +347,14 @@ void XMLWriter::WriteTripleElement(const std::string& name, double x, double y, 
     WriteNumberListElement(name, values, 3);
 }
 
-void XMLWriter::putNumber(double value) {
-    char buffer[32];
-    put(buffer, static_cast<std::size_t>(formatNumber(buffer, value) - buffer));
-}
-
 std::string XMLWriter::EscapeText(const std::string& text) {
     std::string out;
     out.reserve(text.size() + 16);
-    appendEscaped(out, text, true);
+    escapeLocal(text, true, [&out](const char* data, std::size_t size) { out.append(data, size); });
     return out;
 }
 
 std::string XMLWriter::FormatNumber(double value) {
-    char buffer[32];
-    return std::string(buffer, formatNumber(buffer, value));
+    char text[xmlnumber::kMaxLength];
+    return std::string(text, xmlnumber::format(text, value));
 }

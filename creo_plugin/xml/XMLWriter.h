@@ -29,7 +29,7 @@ class XMLWriter {
     XMLWriter& operator=(const XMLWriter&) = delete;
 
     bool IsOpen() const { return opened; }
-    bool Good() const { return opened && !failed && !(closed && !pending.empty()); }
+    bool Good() const { return opened && !failed; }
     bool Close();
     const std::string& FileName() const { return fileName; }
 
@@ -69,20 +69,24 @@ class XMLWriter {
         void operator()(std::FILE* file) const;
     };
 
+    // Room for `size` more bytes in the buffer, or nullptr when nothing can be written.
+    char* reserve(std::size_t size);
     void put(char c);
     void put(const char* data, std::size_t size);
     void put(const std::string& text) { put(text.data(), text.size()); }
+    // `before`, the name and `after` in one step.
+    void putAround(const char* before, std::size_t beforeSize, const std::string& name, const char* after,
+                   std::size_t afterSize);
     void putNumber(double value);
+    void putEscaped(const std::string& localText, bool attribute);
     void openAttribute(const std::string& name);
-    // Ends the line and hands the pending bytes to the stream once enough have gathered.
-    void endLine();
     void flushBuffer();
 
     std::unique_ptr<std::FILE, FileCloser> stream;
     std::string fileName;
-    // Bytes not yet handed to the stream; kept small and fixed so that memory does not grow with
-    // the document.
-    std::string pending;
+    // Bytes not yet handed to the stream: a fixed block, so memory does not grow with the document.
+    std::unique_ptr<char[]> buffer;
+    std::size_t used = 0;
     bool opened = false;
     bool failed = false;
     bool closed = false;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <locale>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -116,6 +120,45 @@ TEST_F(XMLWriterTest, NumbersFollowTheSmallValueRuleOnlyInAttributesListsAndTrip
     expected += "</r>\n";
     pugi::xml_document document;
     EXPECT_EQ(readParsed(file, document), expected);
+}
+
+// The writer has its own conversion for common magnitudes; the standard library's "%.17g" is the
+// reference for every kind of double, exact ties of the 18th digit included.
+TEST(FormatNumberTest, AgreesWithTheStandardConversionForEveryKindOfDouble) {
+    std::mt19937_64 random(20261218);
+    std::vector<double> values;
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(value);
+    }
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 200000; ++i) {
+        // Magnitudes from 1e-20 to 1e40, where the writer's own conversion ends.
+        values.push_back(std::pow(10.0, -20.0 + 60.0 * unit(random)) * (i % 2 != 0 ? -1 : 1));
+        values.push_back(static_cast<double>(i) / 1000.0);
+        // 18 significant digits ending in 5: rounded to the even 17th digit.
+        values.push_back(std::ldexp(1.0, 50) + static_cast<double>(i) * 7919.0 + (i % 2 != 0 ? 0.25 : 0.75));
+    }
+    for (int e = -330; e <= 310; ++e) {
+        const double power = std::pow(10.0, e);
+        values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, kInf),
+                                     std::ldexp(1.0, e), 5.0 * power, 9.99999999999999999 * power});
+    }
+    int mismatches = 0;
+    for (double value : values) {
+        if (std::isnan(value) || std::isinf(value))
+            continue;
+        char expected[64];
+        const auto end =
+            std::to_chars(expected, expected + sizeof(expected), value, std::chars_format::general, 17);
+        const std::string reference(expected, end.ptr);
+        if (XMLWriter::FormatNumber(value) != reference && ++mismatches <= 10) {
+            ADD_FAILURE() << reference << " written as " << XMLWriter::FormatNumber(value);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(XMLWriterTest, IntegersAndBooleans) {

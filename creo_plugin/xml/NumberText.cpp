@@ -1,0 +1,231 @@
+#include "NumberText.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// Descriptions are mostly numbers, and the general fixed-precision conversion of the standard library
+// is slow for them. The common magnitudes are done here exactly in 128-bit integers: the 17 leading
+// digits of the double's exact value, rounded to nearest with ties to even as "%.17g" does. Every
+// other value goes through std::to_chars, which gives the same text more slowly.
+namespace xmlnumber {
+namespace {
+
+__extension__ typedef unsigned __int128 uint128;
+
+constexpr std::uint64_t kTen16 = 10000000000000000ULL;
+constexpr std::uint64_t kTen17 = 100000000000000000ULL;
+
+// Powers and decimal-exponent estimates, computed by the compiler.
+struct Tables {
+    uint128 five[33];   // 5^0 .. 5^32: 5^32 times a 53-bit mantissa still fits in 128 bits
+    uint128 ten[23];    // 10^0 .. 10^22
+    int estimate[181];  // floor(e * log10(2)) for e = -54 .. 126, the binary exponents done here
+    constexpr Tables() : five(), ten(), estimate() {
+        five[0] = ten[0] = 1;
+        for (int i = 1; i < 33; ++i)
+            five[i] = five[i - 1] * 5;
+        for (int i = 1; i < 23; ++i)
+            ten[i] = ten[i - 1] * 10;
+        // 2^e lies in [10^d, 10^(d + 1)) for d = floor(e * log10(2)): count the decimal digits of 2^e.
+        for (int e = -54; e <= 126; ++e) {
+            int d = 0;
+            if (e >= 0) {
+                uint128 power = static_cast<uint128>(1) << e;
+                while (power >= 10) {
+                    power /= 10;
+                    ++d;
+                }
+            } else {
+                // 2^e = 5^-e / 10^-e, and 5^-e has at most 38 digits for -e <= 54.
+                uint128 power = 1;
+                for (int i = 0; i < -e; ++i)
+                    power *= 5;
+                int digits = 0;
+                for (uint128 p = power; p != 0; p /= 10)
+                    ++digits;
+                d = digits - 1 + e;
+            }
+            estimate[e + 54] = d;
+        }
+    }
+};
+
+constexpr Tables kTables;
+
+const char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The 8 digits of a value below 10^8, in 32-bit steps.
+void writeEightDigits(char* out, std::uint32_t value) {
+    const std::uint32_t high = value / 10000;
+    const std::uint32_t low = value % 10000;
+    std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
+    std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
+    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
+    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+}
+
+// The 17 digits of a value in [10^16, 10^17). Kept out of line: inlined into format, GCC 12 turns
+// its divisions by constants into slow division instructions.
+__attribute__((noinline)) void writeDigits(char* out, std::uint64_t value) {
+    const auto high = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
+    writeEightDigits(out + 9, static_cast<std::uint32_t>(value % 100000000));
+    out[0] = static_cast<char>('0' + high / 100000000);
+    writeEightDigits(out + 1, high % 100000000);
+}
+
+// The 17 rounded significant digits of a positive normal value and its decimal exponent; false
+// outside the magnitudes done exactly here.
+bool significantDigits(double value, std::uint64_t& digits, int& exponent10) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const int exponent2 = biased - 1023;  // value lies in [2^exponent2, 2^(exponent2 + 1))
+    if (biased == 0 || exponent2 < -54 || exponent2 > 126)
+        return false;
+    const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
+    const int shift2 = exponent2 - 52;  // value = mantissa * 2^shift2
+    // The decimal exponent is this estimate or one more.
+    const int estimate = kTables.estimate[exponent2 + 54];
+    const int scale = 16 - estimate;  // value * 10^scale has 17 or 18 digits before the point
+    if (scale > 32 || scale < -22)
+        return false;
+
+    // value * 10^scale = whole + fraction, where fraction = remainder / denominator, exactly.
+    std::uint64_t whole;
+    bool aboveHalf, atHalf, exact;
+    if (scale >= 0) {
+        const uint128 product = static_cast<uint128>(mantissa) * kTables.five[scale];
+        const int shift = shift2 + scale;
+        if (shift >= 0) {
+            // Only a few bits: the result has at most 18 digits.
+            const uint128 shifted = product << shift;
+            if (shifted >= static_cast<uint128>(kTen17) * 10)
+                return false;
+            whole = static_cast<std::uint64_t>(shifted);
+            aboveHalf = atHalf = false;
+            exact = true;
+        } else {
+            const int right = -shift;
+            if (right >= 128)
+                return false;
+            const uint128 high = product >> right;
+            if (high >= static_cast<uint128>(kTen17) * 10)
+                return false;
+            whole = static_cast<std::uint64_t>(high);
+            const uint128 remainder = product - (high << right);
+            const uint128 half = static_cast<uint128>(1) << (right - 1);
+            aboveHalf = remainder > half;
+            atHalf = remainder == half;
+            exact = remainder == 0;
+        }
+    } else {
+        if (shift2 < 0)
+            return false;
+        const uint128 product = static_cast<uint128>(mantissa) << shift2;
+        const uint128 denominator = kTables.ten[-scale];
+        const uint128 high = product / denominator;
+        if (high >= static_cast<uint128>(kTen17) * 10)
+            return false;
+        whole = static_cast<std::uint64_t>(high);
+        const uint128 remainder = product - high * denominator;
+        aboveHalf = remainder * 2 > denominator;
+        atHalf = remainder * 2 == denominator;
+        exact = remainder == 0;
+    }
+    if (whole < kTen16)
+        return false;
+
+    exponent10 = estimate;
+    bool roundUp;
+    if (whole >= kTen17) {
+        // 18 digits: the last one decides, the fraction only breaks a tie.
+        const unsigned last = static_cast<unsigned>(whole % 10);
+        whole /= 10;
+        ++exponent10;
+        roundUp = last > 5 || (last == 5 && (!exact || (whole & 1) != 0));
+    } else {
+        roundUp = aboveHalf || (atHalf && (whole & 1) != 0);
+    }
+    if (roundUp && ++whole == kTen17) {
+        whole = kTen16;
+        ++exponent10;
+    }
+    digits = whole;
+    return true;
+}
+
+char* copyText(char* out, const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+}  // namespace
+
+char* format(char* out, double value) {
+    if (std::isnan(value))
+        return copyText(out, std::signbit(value) ? "-nan" : "nan");
+    if (std::isinf(value))
+        return copyText(out, value < 0 ? "-inf" : "inf");
+    // Whole numbers, 0 and -0 included, are common in transforms and need no rounding.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e16 && std::trunc(magnitude) == magnitude) {
+        if (std::signbit(value))
+            *out++ = '-';
+        return std::to_chars(out, out + kMaxLength - 1, static_cast<std::uint64_t>(magnitude)).ptr;
+    }
+    std::uint64_t whole;
+    int exponent10;
+    if (!significantDigits(magnitude, whole, exponent10))
+        return std::to_chars(out, out + kMaxLength, value, std::chars_format::general, 17).ptr;
+
+    if (std::signbit(value))
+        *out++ = '-';
+    char digits[17];
+    writeDigits(digits, whole);
+    int length = 17;
+    while (length > 1 && digits[length - 1] == '0')
+        --length;
+
+    if (exponent10 < -4 || exponent10 >= 17) {
+        *out++ = digits[0];
+        if (length > 1) {
+            *out++ = '.';
+            std::memcpy(out, digits + 1, length - 1);
+            out += length - 1;
+        }
+        *out++ = 'e';
+        *out++ = exponent10 < 0 ? '-' : '+';
+        int magnitude = exponent10 < 0 ? -exponent10 : exponent10;
+        if (magnitude >= 100) {
+            *out++ = static_cast<char>('0' + magnitude / 100);
+            magnitude %= 100;
+        }
+        std::memcpy(out, kDigitPairs + 2 * magnitude, 2);
+        return out + 2;
+    }
+    if (exponent10 >= 0) {
+        const int integerDigits = exponent10 + 1;
+        std::memcpy(out, digits, integerDigits);
+        out += integerDigits;
+        if (length > integerDigits) {
+            *out++ = '.';
+            std::memcpy(out, digits + integerDigits, length - integerDigits);
+            out += length - integerDigits;
+        }
+        return out;
+    }
+    *out++ = '0';
+    *out++ = '.';
+    for (int i = -1; i > exponent10; --i)
+        *out++ = '0';
+    std::memcpy(out, digits, length);
+    return out + length;
+}
+
+}  // namespace xmlnumber
