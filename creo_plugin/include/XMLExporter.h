@@ -1,0 +1,139 @@
+#pragma once
+
+#include <ctime>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ExportSettings.h"
+#include "creo_toolkit/Toolkit.h"
+
+class XMLWriter;
+
+// The weld state of one component (filled by the weld map; empty until that is built).
+struct WeldRecord {
+    ProAsmcomp component{};
+    int weldId = -1;
+    std::map<int, WeldRecord> children;
+    bool welded = false;
+    std::vector<ProAsmcomppath> asmReferences;
+    std::vector<ProAsmcomppath> compReferences;
+};
+
+// Writes the open assembly as one multibody import description, plus one geometry file per
+// distinct part written by the session's own exporters into the output folder.
+//
+// Failures of the walk leave Export as a thrown std::string naming the failed call; each element
+// open at that point is closed, the root element is not, and the working directory is restored.
+// An XML file that cannot be opened or written completely also throws, naming the file.
+class XMLExporter {
+  public:
+    // `fileName` already ends in ".xml".
+    XMLExporter(const std::string& outputFolder, const std::string& fileName, ProMdl rootModel);
+    ~XMLExporter();
+    XMLExporter(const XMLExporter&) = delete;
+    XMLExporter& operator=(const XMLExporter&) = delete;
+
+    void SetGeometryFormat(GeometryFormat format) { geometryFormat = format; }
+    void SetExportFrames(bool on) { exportFrames = on; }
+    void SetFramePrefix(const std::string& prefix) { framePrefix = prefix; }
+    void SetMessageFile(const std::wstring& file) { messageFile = file; }
+    void SetVersionText(const std::string& text) { versionText = text; }
+    void SetTolerances(double linear, double angular, double relative);
+    // The local time written into `Created`; the system clock unless a test sets one.
+    void SetClock(std::function<std::tm()> localTime) { clock = std::move(localTime); }
+
+    // Returns the error report (empty when every constraint translated).
+    std::string Export();
+
+    const std::string& XmlPath() const { return xmlPath; }
+
+    // Units and conversions.
+    void ExportModelUnits(ProMdl model, bool document);
+    void ExportDocumentUnits() { ExportModelUnits(rootModel, true); }
+    void SetDocumentUnits(const std::string& mass, const std::string& length, const std::string& time);
+    std::string MassUnitFromForce(const std::string& force, const std::string& length,
+                                  const std::string& time);
+    bool LengthUnitRatio(ProMdl a, ProMdl b, double& ratio);
+    double LengthConversionFactor(const std::string& unitB, const std::string& unitA) const;
+    double MassFactor() const { return massFactor; }
+
+    // Geometry files.
+    std::string MakeGeometryFileName(ProMdl model, GeometryFormat format);
+
+    // Names and types read through the toolkit.
+    std::string ModelName(ProMdl model);
+    int ModelType(ProMdl model);
+    std::string EntityUid(ProMdl model);
+
+  private:
+    using Matrix = double[4][4];
+
+    std::string TimeStamp() const;
+    std::string UserName() const;
+    void ExportRootAssembly();
+    void ExportModelAttributes(ProMdl model);
+    void ExportModelFile(ProMdl model);
+    void ExportInstanceTree(ProMdl assembly);
+    void ExportInstances(const std::vector<ProAsmcomp>& components, ProMdl owner);
+    void ExportInstance(ProAsmcomp& component, ProMdl owner);
+    std::vector<ProAsmcomp> CollectComponents(ProMdl assembly);
+    bool IsGrounded(ProAsmcomp& component);
+    bool IsFlexible(const std::vector<ProAsmcomp>& components);
+    std::string InstanceName(ProAsmcomp& component, ProMdl model);
+    int ComponentType(ProAsmcomp& component);
+    void ExportPlacement(ProAsmcomp& component, ProMdl model, ProMdl owner);
+    void ExportTransform(Matrix m);
+    bool ExportAppearance(ProMdl model, ProAsmcomp* component, ProMdl owner);
+    void ExportVisualProperties(const ProSurfaceAppearanceProps& props);
+    void ExportAssemblies();
+    void ExportAssembly(ProMdl model);
+    void ExportParts();
+    void ExportPart(ProMdl model);
+    void ExportMassProperties(ProMdl model);
+    void ExportFrames(ProMdl model);
+    void ExportFrame(ProCsys csys, const std::string& name);
+
+    // Constraints and rigid groups: hook points of the weld map and the constraint writer.
+    void BuildWeldMap(ProMdl root);
+    void ExportConstraints(ProMdl assembly);
+
+    void ExportGeometryFile(ProMdl model);
+    std::string WriteStepFile(ProMdl model);
+    std::string WriteStlFile(ProMdl model);
+    void ShowMessage(const char* key, const std::wstring& argument);
+
+    std::string LengthUnitName(ProMdl model);
+    void BuildLengthConversions();
+    // Runs `body` inside an element; a failure passing through writes the element's end tag.
+    template <class Body>
+    void WithinElement(const char* name, Body&& body);
+    void RestoreDirectory(const std::wstring& saved);
+    void FinishFile();
+
+    std::string outputFolder;
+    std::string xmlPath;
+    std::string versionText;
+    ProMdl rootModel;
+    double massFactor = 1.0;
+    double linearTolerance = 0, angularTolerance = 0, relativeTolerance = 0;
+    std::string documentMassUnit, documentLengthUnit, documentTimeUnit;
+    std::set<std::string> writtenAssemblies;
+    std::set<std::string> writtenParts;
+    std::set<std::string> flexibleAssemblies;
+    std::map<std::string, std::string> geometryFiles;
+    std::map<std::string, ProMdl> partModels;
+    std::map<std::string, double> lengthConversions;
+    std::vector<ProAsmcomp> subAssemblyComponents;
+    bool exportFrames = false;
+    GeometryFormat geometryFormat = GeometryFormat::STEP;
+    std::string framePrefix;
+    std::unique_ptr<XMLWriter> writer;
+    std::wstring messageFile;
+    std::map<std::string, WeldRecord> weldCache;
+    std::string errorText;
+    std::function<std::tm()> clock;
+};

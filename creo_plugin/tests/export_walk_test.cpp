@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "TestSupport.h"
+#include "platform/Path.h"
+#include "platform/ScopedEnvironment.h"
+
+using namespace creo_test;
+
+namespace {
+
+std::string goldenPath(const std::string& name) {
+    return std::string(CREO_PLUGIN_TEST_SOURCE_DIR) + "/golden/" + name;
+}
+
+// Compares with the golden file; CREO_PLUGIN_UPDATE_GOLDEN=1 rewrites it instead.
+void expectGolden(const std::string& name, const std::string& actual) {
+    if (std::getenv("CREO_PLUGIN_UPDATE_GOLDEN") != nullptr) {
+        std::ofstream(goldenPath(name), std::ios::binary) << actual;
+        return;
+    }
+    EXPECT_EQ(readFile(goldenPath(name)), actual) << "golden file " << name;
+}
+
+creo::Appearance redAppearance() {
+    creo::Appearance a;
+    a.ambient = 0.5;
+    a.diffuse = 0.25;
+    a.highlight = 0.75;
+    a.shininess = 0.125;
+    a.transparency = 0.25;
+    a.color = {1.0, 0.5, 0.0};
+    a.highlightColor = {1.0, 1.0, 0.5};
+    return a;
+}
+
+// A root with: a grounded part; a datum feature; a hidden rigid sub-assembly holding one part
+// twice; a flexible sub-assembly; a suppressed and an unregenerated part. Part names are chosen so
+// that the byte order of their entity uids differs from the tree order.
+struct SmallSession {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& bracket = session.addPart(L"BRACKET");
+    creo::Model& pin = session.addPart(L"PIN");
+    creo::Model& axle = session.addPart(L"axle");
+    creo::Model& ghost = session.addPart(L"GHOST");
+    creo::Model& zeta = session.addPart(L"Zeta");
+    creo::Model& sub = session.addAssembly(L"SUB");
+    creo::Model& flex = session.addAssembly(L"FLEX");
+
+    SmallSession() {
+        root.versionStamp = "12";
+        for (creo::Model* part : {&bracket, &pin, &axle, &ghost, &zeta})
+            part->geometry = textGeometry(2.0);
+        bracket.appearance = redAppearance();
+
+        creo::Component& base = root.addComponent(&bracket, L"BASE", 1);
+        base.constraints.push_back({PRO_ASM_DEF_PLACEMENT, 0});
+        root.addFeature(PRO_FEAT_DATUM, 2);
+        creo::Component& subComponent = root.addComponent(&sub, L"", 3).at(10, 20, 30);
+        subComponent.visible = false;
+        root.addComponent(&flex, L"FLEX_1", 4);
+        root.addComponent(&ghost, L"GHOST_1", 5).status = PRO_FEAT_SUPPRESSED;
+        root.addComponent(&zeta, L"", 6).status = PRO_FEAT_UNREGENERATED;
+
+        sub.addComponent(&pin, L"PIN_A", 1).at(1, 0, 0);
+        sub.addComponent(&pin, L"PIN_B", 2).at(-1, 0, 0);
+        flex.addComponent(&axle, L"AXLE", 7).underconstrained = true;
+    }
+};
+
+}  // namespace
+
+TEST(ExportWalk, SmallAssemblyMatchesGoldenFile) {
+    SmallSession s;
+    TempFolder folder;
+    platform::ScopedEnvironment env({{"USER", "tester"}});
+    ExportResult result = runExport(s.root, folder.path(), "small");
+    ASSERT_EQ(result.failure, "");
+    EXPECT_EQ(result.errorText, "");
+    expectGolden("small.xml", result.xml);
+}
