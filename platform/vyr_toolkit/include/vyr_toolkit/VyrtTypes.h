@@ -34,6 +34,7 @@ enum VyrtLengthUnit {
 };
 
 enum VyrtConstrainType {
+    VYRT_CONSTRAIN_UNKNOWN = -1,
     VYRT_COINCIDENT = 0,
     VYRT_CONCENTRIC = 1,
     VYRT_PARALLEL = 3,
@@ -51,4 +52,71 @@ enum VyrtGeomType {
     VYRT_CYLINDER = 3,
     VYRT_CONE = 4,
     VYRT_CIRCLE = 5,
+};
+
+// Model side: units of the derived quantities, angles, and the kinds of joints, primitives and
+// orientation representations.
+
+enum VyrtInertiaUnit {
+    VYRT_INERTIA_UNKNOWN = -1,
+    VYRT_KG_M2 = 0,
+    VYRT_G_CM2 = 1,
+    VYRT_G_MM2 = 2,
+    VYRT_KG_MM2 = 3,
+    VYRT_LBM_IN2 = 4,
+    VYRT_LBM_FT2 = 5,
+    VYRT_SLUG_FT2 = 6,
+};
+
+enum VyrtVolUnit {
+    VYRT_VOL_UNKNOWN = -1,
+    VYRT_M3 = 0,
+    VYRT_CM3 = 1,
+    VYRT_MM3 = 2,
+    VYRT_IN3 = 4,
+    VYRT_FT3 = 5,
+};
+
+enum VyrtSAreaUnit {
+    VYRT_SAREA_UNKNOWN = -1,
+    VYRT_M2 = 0,
+    VYRT_CM2 = 1,
+    VYRT_MM2 = 2,
+    VYRT_IN2 = 4,
+    VYRT_FT2 = 5,
+};
+
+enum VyrtAngleUnit {
+    VYRT_ANGLE_UNKNOWN = -1,
+    VYRT_RAD = 0,
+    VYRT_DEG = 1,
+};
+
+enum VyrtRotType {
+    VYRT_ROT_UNKNOWN = -1,
+    VYRT_ROT_MATRIX = 0,
+    VYRT_ROT_EULER_XYZ = 1,
+    VYRT_ROT_AXIS_ANGLE = 2,
+};
+
+enum VyrtJointType {
+    VYRT_JOINT_UNKNOWN = -1,
+    VYRT_JOINT_WELD = 0,
+    VYRT_JOINT_REVOLUTE = 1,
+    VYRT_JOINT_PRISMATIC = 2,
+    VYRT_JOINT_CYLINDRICAL = 3,
+    VYRT_JOINT_PLANAR = 4,
+    VYRT_JOINT_SPHERICAL = 5,
+    VYRT_JOINT_UNIVERSAL = 6,
+    VYRT_JOINT_SIXDOF = 7,
+    VYRT_JOINT_RECTANGULAR = 8,
+    VYRT_JOINT_BEARING = 9,
+};
+
+enum VyrtPrimType {
+    VYRT_PRIM_UNKNOWN = -1,
+    VYRT_PRIM_REVOLUTE = 0,
+    VYRT_PRIM_PRISMATIC = 1,
+    VYRT_PRIM_SPHERICAL = 2,
+    VYRT_PRIM_WELD = 3,
 };

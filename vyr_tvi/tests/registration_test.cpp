@@ -1,0 +1,208 @@
+// The package's registrations against the tables of the bound classes.
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "HostProgram.h"
+#include "VyrmCCI.h"
+#include "tcos/COSClass.h"
+#include "tcos/COSClassInfo.h"
+#include "tcos/COSMethodInfo.h"
+#include "tcos/COSPackageInfo.h"
+
+namespace {
+
+using namespace host;
+using Types = std::vector<std::string>;
+
+const char* const T = "char vector";
+const char* const D = "double scalar";
+const char* const V = "double vector";
+const char* const M = "double matrix";
+const char* const I = "int32 scalar";
+const char* const U = "uint32 scalar";
+const char* const L = "logical scalar";
+const char* const kMBBase = "vyrimport.MBBase";
+const char* const kBody = "vyrimport.Body";
+const char* const kBodyRef = "vyrimport.BodyRef";
+const char* const kFrame = "vyrimport.Frame";
+const char* const kFrameRef = "vyrimport.FrameRef";
+const char* const kGround = "vyrimport.Ground";
+const char* const kJoint = "vyrimport.Joint";
+const char* const kPrimitive = "vyrimport.Primitive";
+const char* const kMBModel = "vyrimport.MBModel";
+const char* const kSubsystem = "vyrimport.Subsystem";
+const char* const kSubsystemRef = "vyrimport.SubsystemRef";
+
+struct Method {
+    std::string name;
+    Types inputs;
+    Types outputs;
+    bool isStatic = false;
+};
+
+// Per class, in the order the class adds them.
+const std::map<std::string, std::vector<Method>>& expectedMethods() {
+    static const std::map<std::string, std::vector<Method>> table = {
+        {"MBBase",
+         {
+             {"MBBase", {T}, {kMBBase}},
+             {"isEmpty", {kMBBase}, {I}},
+             {"MBBase", {}, {kMBBase}},
+             {"setName", {kMBBase, T}, {}},
+             {"getName", {kMBBase}, {T}},
+             {"setNodeID", {kMBBase, T}, {}},
+             {"getNodeID", {kMBBase}, {T}},
+             {"setParent", {kMBBase, kMBBase}, {}},
+             {"getParent", {kMBBase}, {kMBBase}},
+         }},
+        {"Body",
+         {
+             {"Body", {T, D, T, M, T, D, T, D, T, T}, {kBody}},
+             {"getMass", {kBody}, {D}},
+             {"getMassString", {kBody}, {T}},
+             {"getMassUnits", {kBody}, {T}},
+             {"getInertia", {kBody}, {M}},
+             {"getInertiaString", {kBody}, {T}},
+             {"getInertiaUnits", {kBody}, {T}},
+             {"getVolume", {kBody}, {D}},
+             {"getVolumeUnits", {kBody}, {T}},
+             {"getSArea", {kBody}, {D}},
+             {"getSAreaUnits", {kBody}, {T}},
+             {"getFileName", {kBody}, {T}},
+             {"addLink", {kBody, kFrame}, {}},
+             {"getLinkCount", {kBody}, {I}},
+             {"getLinkAt", {kBody, I}, {kFrame}},
+             {"setOriginFrame", {kBody, kFrame}, {}},
+             {"getOriginFrame", {kBody}, {kFrame}},
+             {"setCGFrame", {kBody, kFrame}, {}},
+             {"getCGFrame", {kBody}, {kFrame}},
+             {"getColor", {kBody}, {V}},
+         }},
+        {"BodyRef", {}},
+        {"Frame", {}},
+        {"FrameRef", {}},
+        {"Ground", {}},
+        {"Joint", {}},
+        {"Primitive", {}},
+        {"MBModel", {}},
+        {"Subsystem", {}},
+        {"SubsystemRef", {}},
+    };
+    return table;
+}
+
+const std::vector<std::string> kClassOrder = {"MBBase",   "Body",      "BodyRef",     "Frame",
+                                              "FrameRef", "Ground",    "Joint",       "Primitive",
+                                              "MBModel",  "Subsystem", "SubsystemRef"};
+
+// The unqualified C++ class name of a polymorphic object.
+template <class T>
+std::string cppClassName(const T& object) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 ? demangled.get() : typeid(object).name();
+    auto colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
+
+Types typesOf(const COSMethodSignature& signature, bool inputs) {
+    Types names;
+    std::size_t count = inputs ? signature.inputCount() : signature.outputCount();
+    for (std::size_t i = 0; i < count; ++i)
+        names.push_back((inputs ? signature.getInputType(i) : signature.getOutputType(i))->text());
+    return names;
+}
+
+class Registration : public Program {};
+
+TEST_F(Registration, ElevenClassesInOrderWithTheirConstantAnswers) {
+    EXPECT_EQ(HostHarness::packageNames(), std::vector<std::string>{"vyrimport"});
+    std::vector<std::string> expected;
+    for (const auto& name : kClassOrder)
+        expected.push_back("vyrimport." + name);
+    ASSERT_EQ(HostHarness::classNames("vyrimport"), expected);
+
+    for (const auto& name : kClassOrder) {
+        SCOPED_TRACE(name);
+        COSClass* cls = HostHarness::findClass("vyrimport." + name);
+        ASSERT_NE(cls, nullptr);
+        COSClassInfo* info = cls->classInfo();
+        EXPECT_EQ(cppClassName(*info), name + "CCI");
+        EXPECT_STREQ(info->getName(), name.c_str());
+        const std::string description = "This is the COSClassInfo class for the C++ class : " + name;
+        EXPECT_EQ(info->getDescription(), description);
+        EXPECT_EQ(info->getDetailedDescription(), description);
+        EXPECT_EQ(cls->registrationOption(), 2);
+        EXPECT_EQ(info->classInfoOption1(), 0);
+        EXPECT_TRUE(info->classInfoOption2());
+        EXPECT_TRUE(info->classInfoOption3());
+        EXPECT_FALSE(info->classInfoOption4());
+        EXPECT_TRUE(info->classInfoOption5());
+        EXPECT_EQ(info->classInfoOption6(), 2);
+        EXPECT_EQ(info->classInfoOption7(), 0);
+        EXPECT_FALSE(info->classInfoOption8());
+
+        const auto& supers = cls->superclasses();
+        if (name == "MBBase") {
+            EXPECT_TRUE(supers.empty());
+        } else {
+            ASSERT_EQ(supers.size(), 1u);
+            EXPECT_EQ(supers[0].name->text(), kMBBase);
+            EXPECT_TRUE(supers[0].first);
+            EXPECT_EQ(supers[0].extra, nullptr);
+            EXPECT_TRUE(supers[0].second);
+        }
+    }
+}
+
+TEST_F(Registration, EveryMethodWithItsNameSignatureAndDescriptionClass) {
+    for (const auto& name : kClassOrder) {
+        SCOPED_TRACE(name);
+        COSClass* cls = HostHarness::findClass("vyrimport." + name);
+        ASSERT_NE(cls, nullptr);
+        const auto& expected = expectedMethods().at(name);
+        const auto& actual = cls->methods();
+        ASSERT_EQ(actual.size(), expected.size());
+        std::map<std::string, int> overloads;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const Method& want = expected[i];
+            SCOPED_TRACE(want.name);
+            const COSMethodInfo& got = *actual[i];
+            EXPECT_EQ(got.getName(), want.name);
+            EXPECT_EQ(typesOf(*got.getSignature(), true), want.inputs);
+            EXPECT_EQ(typesOf(*got.getSignature(), false), want.outputs);
+            EXPECT_EQ(got.isStatic(), want.isStatic);
+            std::string raised = want.name;
+            raised[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(raised[0])));
+            EXPECT_EQ(cppClassName(got), name + raised + "CMI" + std::to_string(overloads[want.name]++));
+        }
+    }
+}
+
+TEST_F(Registration, TerminateAndASecondInitializeLeaveThePackageAsItWas) {
+    std::size_t packages = COSPackageInfo::liveCount();
+    TVTerminate_vyr_tvi();
+    TVInitialize_vyr_tvi();
+    EXPECT_EQ(COSPackageInfo::liveCount(), packages);
+    EXPECT_EQ(HostHarness::classNames("vyrimport").size(), 11u);
+    HostValue body = make("MBBase", {text("still here")});
+    EXPECT_EQ(textOf(body, "getName"), "still here");
+}
+
+TEST_F(Registration, BodyDescriptionThatCannotBeAllocatedThrowsInsteadOfAnsweringNull) {
+    std::unique_ptr<COSClassInfo> made(vyr_toolkit_tvi::create_bodycci());
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->getName(), "Body");
+    HostHarness::failOperation("allocate");
+    EXPECT_THROW(vyr_toolkit_tvi::create_bodycci(), std::bad_alloc);
+}
+
+}  // namespace
