@@ -1,0 +1,112 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Visibility.h"
+#include "vyr_csts2connections/Connection.h"
+#include "vyr_csts2connections/Constraint.h"
+#include "vyr_csts2connections/ConstraintKey.h"
+
+namespace vyr {
+namespace csts2connections {
+
+// Files constraints by the pair of instances they join and turns each pair's group into one
+// Connection: duplicates and redundant constraints are dropped, then the rules for one, two or
+// three constraints choose the joint; anything else becomes a weld whose status says why.
+class VYR_VISIBLE Constraints2Connections {
+  public:
+    Constraints2Connections();
+    Constraints2Connections(const Constraints2Connections&);
+    Constraints2Connections(Constraints2Connections&&) noexcept;
+    Constraints2Connections& operator=(const Constraints2Connections&);
+    Constraints2Connections& operator=(Constraints2Connections&&) noexcept;
+    ~Constraints2Connections();
+
+    void add(const Constraint& constraint);
+    // Appends one connection per group, in group order. Throws std::string when a rule asks a
+    // constraint for a geometry on an instance it does not touch.
+    void computeConnections();
+    const std::vector<Connection>& getConnections() const { return connections; }
+    // Writes the report of the connections to standard output; names[i] names connection i.
+    void print(const std::vector<std::string>& names) const;
+
+  private:
+    // Groups are ordered by the decimal texts of the two instance keys (smaller first, no
+    // separator), and told apart by the two instance paths, which also break ties in that order.
+    struct GroupOrder {
+        std::string keyText;
+        std::string pathLow;
+        std::string pathHigh;
+        bool operator<(const GroupOrder& other) const;
+    };
+    struct Group {
+        ConstraintKey key;  // of the first constraint added
+        std::vector<Constraint> constraints;
+    };
+    using ConstraintsByKeyText = std::map<std::string, std::vector<Constraint>>;
+    using Constraints = std::vector<Constraint>;
+
+    Connection computeConnection(const Constraints& group) const;
+    Constraints removeRedundant(const Constraints& group) const;
+    bool removeIfParallel(ConstraintsByKeyText& map, const std::string& reference, const std::string& other,
+                          bool coaxialOnly) const;
+    bool removeIfParallel(ConstraintsByKeyText& map, const std::string& other, const Constraint& reference,
+                          bool coaxialOnly) const;
+
+    Connection processSingle(const Constraints& list) const;
+    Connection processTwo(const Constraints& list) const;
+    Connection processThree(const Constraints& list) const;
+    Connection processGeneral(const Constraints& list) const;
+
+    Connection createCylindricalJoint(const Constraints& list) const;
+    Connection createDistanceConstraint(const Constraints& list) const;
+    Connection createParallelConstraint(const Constraints& list) const;
+    Connection createPerpendicularConstraint(const Constraints& list) const;
+    Connection createPlanarJoint(const Constraints& list) const;
+    Connection createPrismaticJoint(const Constraints& list) const;
+    Connection createRevoluteJoint(const Constraints& list) const;
+    Connection createSphericalJoint(const Constraints& list) const;
+    Connection createUniversalJoint(const Constraints& list) const;
+    Connection createWeldJoint(const Constraints& list) const;
+
+    Frame computeBase(const Vector3& position, const Vector3& axis,
+                      const std::vector<std::string>& instUids) const;
+    Frame computeBase(const Vector3& position, const std::vector<std::string>& instUids) const;
+    Frame computeFollower(const Frame& base, const Transform3& transform,
+                          const std::vector<std::string>& instUids) const;
+    Connection computeConnectionAlongZAxis(Connection::Type type, const Vector3& position,
+                                           const Vector3& axis, const ConstraintGeometry& base,
+                                           const ConstraintGeometry& follower, const Constraints& list) const;
+    Connection computeTwoAxisConnection(Connection::Type type, const Vector3& position, const Vector3& a,
+                                        const Vector3& b, const ConstraintGeometry& base,
+                                        const ConstraintGeometry& follower, const Constraints& list) const;
+    Connection computeThreeAxisConnection(Connection::Type type, const Vector3& position, const Vector3& a,
+                                          const Vector3& b, const Vector3& c, const ConstraintGeometry& base,
+                                          const ConstraintGeometry& follower, const Constraints& list) const;
+    // The base frame in base's coordinates; the follower frame holds the same placement in the
+    // follower's coordinates.
+    Connection connectionWithBase(Connection::Type type, const Frame& baseFrame,
+                                  const ConstraintGeometry& base, const ConstraintGeometry& follower,
+                                  const Constraints& list) const;
+    Connection alongAxisOfSearch(Connection::Type type, const Constraints& list) const;
+
+    void findConcentricGeom(const Constraints& list, const ConstraintGeometry*& found,
+                            const ConstraintGeometry*& other) const;
+    void findCurrentGeom(const Constraints& list, const ConstraintGeometry*& found,
+                         const ConstraintGeometry*& other, ConstraintGeometry::Type type) const;
+    void findOriginalGeom(const Constraints& list, const ConstraintGeometry*& found,
+                          const ConstraintGeometry*& other, ConstraintGeometry::Type type) const;
+    void findAxisGeom(const Constraints& list, const ConstraintGeometry*& found,
+                      const ConstraintGeometry*& other) const;
+
+    static std::map<std::string, Connection::Type> createSingleConstraintMap();
+    static const std::map<std::string, Connection::Type> s_zMapSingle;
+
+    std::map<GroupOrder, Group> groups;
+    std::vector<Connection> connections;
+};
+
+}  // namespace csts2connections
+}  // namespace vyr

@@ -1,0 +1,176 @@
+#include "vyr_csts2connections/Constraints2Connections.h"
+
+#include <tuple>
+
+namespace vyr {
+namespace csts2connections {
+
+namespace {
+
+struct ParallelRule {
+    const char* reference;
+    const char* other;
+    // A line against a cylinder axis or a line coincidence is redundant only when coaxial with it:
+    // an offset pin or an offset line distance locks the rotation.
+    bool coaxialOnly;
+};
+
+const ParallelRule kParallelRules[] = {
+    {"PlnPlnCn", "PlnPlnDt", false}, {"PlnPlnCn", "PlnPlnPl", false}, {"PlnPlnCn", "PlnPlnPp", false},
+    {"PlnPlnCn", "PlnPlnAn", false}, {"PlnPlnCn", "LinLinPl", false}, {"PlnPlnDt", "PlnPlnPl", false},
+    {"PlnPlnDt", "PlnPlnPp", false}, {"PlnPlnDt", "PlnPlnAn", false}, {"PlnPlnDt", "LinLinPl", false},
+    {"CylCylCc", "LinLinCn", true},  {"CylCylCc", "LinLinDt", true},  {"CylCylCc", "LinLinPl", false},
+    {"CylCylCc", "PlnPlnPl", false}, {"CylCylCc", "PlnPlnPp", false}, {"LinLinCn", "LinLinPl", false},
+    {"LinLinCn", "LinLinDt", true},  {"LinLinDt", "LinLinPl", false}, {"LinLinCn", "PlnPlnPl", false},
+    {"LinLinCn", "PlnPlnPp", false},
+};
+
+}  // namespace
+
+bool Constraints2Connections::GroupOrder::operator<(const GroupOrder& other) const {
+    return std::tie(keyText, pathLow, pathHigh) < std::tie(other.keyText, other.pathLow, other.pathHigh);
+}
+
+Constraints2Connections::Constraints2Connections() = default;
+Constraints2Connections::Constraints2Connections(const Constraints2Connections&) = default;
+Constraints2Connections::Constraints2Connections(Constraints2Connections&&) noexcept = default;
+Constraints2Connections& Constraints2Connections::operator=(const Constraints2Connections&) = default;
+Constraints2Connections& Constraints2Connections::operator=(Constraints2Connections&&) noexcept = default;
+Constraints2Connections::~Constraints2Connections() = default;
+
+void Constraints2Connections::add(const Constraint& constraint) {
+    const ConstraintKey key = constraint.getKey();
+    const std::uint32_t low = key.one < key.two ? key.one : key.two;
+    const std::uint32_t high = key.one < key.two ? key.two : key.one;
+    const std::string& pathOne = constraint.getGeometryOne().getInstUidPath();
+    const std::string& pathTwo = constraint.getGeometryTwo().getInstUidPath();
+    GroupOrder order{std::to_string(low) + std::to_string(high), pathOne < pathTwo ? pathOne : pathTwo,
+                     pathOne < pathTwo ? pathTwo : pathOne};
+    auto found = groups.find(order);
+    if (found == groups.end()) {
+        groups.emplace(std::move(order), Group{key, {constraint}});
+    } else {
+        found->second.constraints.push_back(constraint);
+    }
+}
+
+void Constraints2Connections::computeConnections() {
+    for (const auto& entry : groups) {
+        connections.push_back(computeConnection(entry.second.constraints));
+    }
+}
+
+Connection Constraints2Connections::computeConnection(const Constraints& group) const {
+    const Constraints reduced = removeRedundant(group);
+    Connection connection = [&] {
+        switch (reduced.size()) {
+            case 1: {
+                Constraints single = reduced;
+                single.front().revertGeometryTypeIfNeeded();
+                return processSingle(single);
+            }
+            case 2:
+                return processTwo(reduced);
+            case 3:
+                return processThree(reduced);
+            default:
+                return processGeneral(reduced);
+        }
+    }();
+    connection.setOriginalConstraints(group);
+    return connection;
+}
+
+Constraints2Connections::Constraints Constraints2Connections::removeRedundant(
+    const Constraints& group) const {
+    ConstraintsByKeyText byKeyText;
+    bool changed = false;
+    for (const Constraint& constraint : group) {
+        Constraints& entry = byKeyText[constraint.getConstraintType()];
+        bool duplicate = false;
+        for (const Constraint& kept : entry) {
+            if (kept.isEquivalent(constraint)) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (duplicate) {
+            changed = true;
+        } else {
+            entry.push_back(constraint);
+        }
+    }
+    // Every rule gets its turn, and the list is run again until a whole pass removes nothing, so
+    // a constraint made redundant by two references is dropped whichever rule sees it first.
+    bool removedInPass = true;
+    while (removedInPass) {
+        removedInPass = false;
+        for (const ParallelRule& rule : kParallelRules) {
+            if (removeIfParallel(byKeyText, rule.reference, rule.other, rule.coaxialOnly)) {
+                removedInPass = true;
+                changed = true;
+            }
+        }
+    }
+    if (!changed) {
+        return group;
+    }
+    Constraints result;
+    for (const auto& entry : byKeyText) {
+        result.insert(result.end(), entry.second.begin(), entry.second.end());
+    }
+    return result;
+}
+
+bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const std::string& reference,
+                                               const std::string& other, bool coaxialOnly) const {
+    const auto referenceEntry = map.find(reference);
+    if (referenceEntry == map.end() || map.find(other) == map.end()) {
+        return false;
+    }
+    bool removed = false;
+    for (const Constraint& constraint : referenceEntry->second) {
+        if (removeIfParallel(map, other, constraint, coaxialOnly)) {
+            removed = true;
+        }
+    }
+    return removed;
+}
+
+bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const std::string& other,
+                                               const Constraint& reference, bool coaxialOnly) const {
+    const auto entry = map.find(other);
+    if (entry == map.end() || entry->second.empty()) {
+        return false;
+    }
+    // The other constraint is redundant when its geometry on either instance is parallel (or
+    // coaxial) to the reference's geometry there; either side alone can make it so.
+    auto redundantOn = [&](const ConstraintGeometry& ref, const Constraint& candidate) {
+        const ConstraintGeometry& geometry = candidate.getGeometryOnInstance(ref.getInstUidPath());
+        if (!Constraint::isParallel(geometry.getAxis(), ref.getAxis())) {
+            return false;
+        }
+        return !coaxialOnly ||
+               Constraint::isPointOnLine(ref.getPosition(), ref.getAxis(), geometry.getPosition());
+    };
+    Constraints& candidates = entry->second;
+    const std::size_t before = candidates.size();
+    Constraints kept;
+    kept.reserve(before);
+    for (Constraint& candidate : candidates) {
+        if (!redundantOn(reference.getGeometryOne(), candidate) &&
+            !redundantOn(reference.getGeometryTwo(), candidate)) {
+            kept.push_back(std::move(candidate));
+        }
+    }
+    const bool removed = kept.size() != before;
+    if (kept.empty()) {
+        map.erase(entry);
+    } else {
+        candidates = std::move(kept);
+    }
+    return removed;
+}
+
+}  // namespace csts2connections
+}  // namespace vyr
