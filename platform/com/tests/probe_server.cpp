@@ -10,7 +10,6 @@ namespace {
 constexpr CLSID kProbeClass = {0x0B9E2D4C, 0x1A7F, 0x4E3B, {0x9C, 0x5D, 0x6F, 0x8A, 0x1B, 0x2C, 0x3D, 0x4E}};
 
 std::atomic<int> liveObjects{0};
-std::atomic<int> locks{0};
 
 class ProbeObject final : public IUnknown {
   public:
@@ -39,40 +38,14 @@ class ProbeObject final : public IUnknown {
     std::atomic<ULONG> references_{1};
 };
 
-class ProbeFactory final : public IClassFactory {
-  public:
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    // The factory is static; its references keep the server locked.
-    ULONG AddRef() override { return static_cast<ULONG>(++locks); }
-    ULONG Release() override { return static_cast<ULONG>(--locks); }
-    HRESULT CreateInstance(IUnknown* outer, REFIID riid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        *object = nullptr;
-        if (outer != nullptr)
-            return CLASS_E_NOAGGREGATION;
-        ProbeObject* created = new ProbeObject;
-        HRESULT hr = created->QueryInterface(riid, object);
-        created->Release();
-        return hr;
-    }
-    HRESULT LockServer(BOOL lock) override {
-        lock ? ++locks : --locks;
-        return S_OK;
-    }
-};
+HRESULT createProbe(REFIID riid, void** object) {
+    ProbeObject* created = new ProbeObject;
+    HRESULT hr = created->QueryInterface(riid, object);
+    created->Release();
+    return hr;
+}
 
-ProbeFactory factory;
+com::StaticClassFactory factory(createProbe);
 
 }  // namespace
 
@@ -88,7 +61,7 @@ __attribute__((visibility("default"))) HRESULT DllGetClassObject(REFCLSID clsid,
 }
 
 __attribute__((visibility("default"))) HRESULT DllCanUnloadNow() {
-    return liveObjects == 0 && locks == 0 ? S_OK : S_FALSE;
+    return liveObjects == 0 && !factory.locked() ? S_OK : S_FALSE;
 }
 
 __attribute__((visibility("default"))) int probe_live_objects() {

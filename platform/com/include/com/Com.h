@@ -15,4 +15,5 @@
 #include "com/IUnknown.h"
 #include "com/Ole.h"
 #include "com/Registry.h"
+#include "com/StaticClassFactory.h"
 #include "com/ServerExports.h"
