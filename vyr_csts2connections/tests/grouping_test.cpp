@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "Constraints.h"
+#include "Inspect.h"
+#include "vyr_csts2connections/Constraints2Connections.h"
+
+using namespace fixture;
+using vyr::csts2connections::Constraints2Connections;
+
+namespace {
+
+std::vector<std::string> namesOf(const Connection& connection) {
+    std::vector<std::string> names;
+    for (const C& c : connection.getConstraints()) {
+        names.push_back(c.getName());
+    }
+    return names;
+}
+
+Instance named(const std::string& uid, const Transform3& placement) {
+    return {{uid}, placement};
+}
+
+std::string groupText(const C& c) {
+    const unsigned int a = c.getKey().one, b = c.getKey().two;
+    return std::to_string(a < b ? a : b) + std::to_string(a < b ? b : a);
+}
+
+}  // namespace
+
+TEST(Grouping, NoConstraintsGiveNoConnections) {
+    Constraints2Connections engine;
+    engine.computeConnections();
+    EXPECT_TRUE(engine.getConnections().empty());
+}
+
+TEST(Grouping, OnePerUnorderedPairInKeyTextOrder) {
+    const Vector3 p(1, 0.5, 0), z(0, 0, 1), x(1, 0, 0);
+    const Instance d{{"asm", "D"}, placement(Vector3(0, 1, 0), 45, Vector3(0, 0, 1))};
+    Constraints2Connections engine;
+    // B-D is added first but its text "93113774" "93113776" sorts after A-B's "93113773" "93113774".
+    engine.add(planeCn("bd", p, z, false, Pair{instanceB(), d}));
+    engine.add(lineCn("ab1", p, z));
+    engine.add(planeCn("ab2", Vector3(0, 0, 2), z, true));  // listed B to A
+    engine.add(pointCn("ab3", p + Vector3(0, 0, 4)));
+    engine.computeConnections();
+    ASSERT_EQ(engine.getConnections().size(), 2u);
+    EXPECT_EQ(namesOf(engine.getConnections()[0]), (std::vector<std::string>{"ab1", "ab2", "ab3"}));
+    EXPECT_EQ(engine.getConnections()[0].getTypeName(), "Weld");  // three constraints, no rule: fallback
+    EXPECT_EQ(namesOf(engine.getConnections()[1]), (std::vector<std::string>{"bd"}));
+    EXPECT_EQ(engine.getConnections()[1].getTypeName(), "Planar");
+
+    // A second run appends the same connections again; the groups stay.
+    engine.computeConnections();
+    ASSERT_EQ(engine.getConnections().size(), 4u);
+    EXPECT_EQ(namesOf(engine.getConnections()[2]), namesOf(engine.getConnections()[0]));
+    EXPECT_EQ(engine.getConnections()[3].getTypeName(), "Planar");
+
+    const Constraints2Connections copy = engine;
+    EXPECT_EQ(copy.getConnections().size(), 4u);
+    (void)x;
+}
+
+// Pairs whose key texts coincide ("35" "123600" and "3512" "3600") or whose instances share a key
+// ("Aa" and "BB") stay apart.
+TEST(Grouping, DifferentPairsNeverMerge) {
+    const Vector3 p(1, 0.5, 0), z(0, 0, 1), x(1, 0, 0);
+    const Transform3 ta = instanceA().placement, tb = instanceB().placement;
+    struct Case {
+        const char* what;
+        Pair first;
+        Pair second;
+    };
+    const Case cases[] = {
+        {"texts collide", Pair{named("#", ta), named("~N`", tb)}, Pair{named("nf", ta), named("qa", tb)}},
+        {"keys collide", Pair{named("Aa", ta), named("X", tb)}, Pair{named("BB", ta), named("X", tb)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const C one = planeCn("one", p, z, false, c.first);
+        const C two = lineCn("two", p, x, true, c.second);
+        ASSERT_EQ(groupText(one), groupText(two));  // the fixture really collides
+        Constraints2Connections engine;
+        engine.add(two);
+        engine.add(one);
+        engine.computeConnections();
+        ASSERT_EQ(engine.getConnections().size(), 2u);
+        // Equal texts are ordered by the instance paths.
+        EXPECT_EQ(engine.getConnections()[0].getTypeName(), "Planar");
+        EXPECT_EQ(engine.getConnections()[1].getTypeName(), "Cylindrical");
+        EXPECT_TRUE(C::isParallel(
+            axisOf(worldPlacement({two}, engine.getConnections()[1].getBaseFrame()), Vector3::K()), x));
+    }
+}
+
+// Between "Aa" and "BB" both geometries of a constraint carry one key; the rules still read each
+// constraint on the right instance.
+TEST(Grouping, InstancesSharingAKeyAreToldApartByPath) {
+    const Vector3 p(1, 0.5, 0), z(0, 0, 1);
+    const Pair pair{named("Aa", instanceA().placement), named("BB", instanceB().placement)};
+    const std::vector<C> group{lineCn("pin", p, z, false, pair),
+                               planeCn("face", Vector3(0, 0, 2), z, true, pair)};
+    ASSERT_EQ(group[0].getKey().one, group[0].getKey().two);
+    Constraints2Connections engine;
+    for (const C& c : group) {
+        engine.add(c);
+    }
+    engine.computeConnections();
+    ASSERT_EQ(engine.getConnections().size(), 1u);
+    const Connection& revolute = engine.getConnections().front();
+    EXPECT_EQ(revolute.getTypeName(), "Revolute");
+    EXPECT_EQ(revolute.getBaseFrame().getInstUids(), (std::vector<std::string>{"Aa"}));
+    EXPECT_EQ(revolute.getFollowerFrame().getInstUids(), (std::vector<std::string>{"BB"}));
+    EXPECT_TRUE(C::isParallel(axisOf(worldPlacement(group, revolute.getBaseFrame()), Vector3::K()), z));
+}
