@@ -358,9 +358,7 @@ MassProperties readMassProperties(const JsonNode& node) {
     properties.mass = node.child("mass").positive();
     properties.centerOfMass = node.child("centerOfMass").vec3();
     properties.inertia = readInertia(node.child("inertia"));
-    // Volume and area, when left out, are taken from the shape by the geometry layer.
-    properties.volume = -1.0;
-    properties.surfaceArea = -1.0;
+    // Volume and area, when left out (0), are taken from the shape by the geometry layer.
     if (auto volume = node.optionalChild("volume")) {
         properties.volume = volume->positive();
     }

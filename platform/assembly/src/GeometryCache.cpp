@@ -1,0 +1,309 @@
+#include "fixture/GeometryCache.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <optional>
+
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepGProp.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <Bnd_Box.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_PrinterOStream.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Writer.hxx>
+#include <Standard_Failure.hxx>
+#include <StlAPI_Writer.hxx>
+#include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
+
+#include "fixture/GeometryError.h"
+
+namespace fixture {
+
+GeometryError::GeometryError(const std::string& what) : std::runtime_error(what) {}
+GeometryError::~GeometryError() = default;
+
+namespace {
+
+// Open CASCADE reports progress and statistics through its default messenger, which prints to
+// standard output; the CAD exporters it stands in for print nothing.
+void silenceOpenCascade() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+        STEPControl_Controller::Init();
+    });
+}
+
+gp_Pnt toPoint(const Vec3& v) {
+    return gp_Pnt(v[0], v[1], v[2]);
+}
+gp_Dir toDir(const Vec3& v) {
+    return gp_Dir(v[0], v[1], v[2]);
+}
+
+gp_Ax2 toAx2(const Frame& frame, const Vec3& shift) {
+    Vec3 origin = frame.origin;
+    for (int i = 0; i < 3; ++i) {
+        origin[i] += shift[0] * frame.xAxis[i] + shift[1] * frame.yAxis[i] + shift[2] * frame.zAxis[i];
+    }
+    return gp_Ax2(toPoint(origin), toDir(frame.zAxis), toDir(frame.xAxis));
+}
+
+TopoDS_Shape buildPrimitive(const Primitive& p) {
+    switch (p.kind) {
+        case PrimitiveKind::Box: {
+            const Vec3 shift =
+                p.centered ? Vec3{-p.size[0] / 2, -p.size[1] / 2, -p.size[2] / 2} : Vec3{0, 0, 0};
+            return BRepPrimAPI_MakeBox(toAx2(p.placement, shift), p.size[0], p.size[1], p.size[2]).Shape();
+        }
+        case PrimitiveKind::Cylinder: {
+            const Vec3 shift{0, 0, p.centered ? -p.height / 2 : 0.0};
+            return BRepPrimAPI_MakeCylinder(toAx2(p.placement, shift), p.radius, p.height).Shape();
+        }
+        case PrimitiveKind::Cone: {
+            const Vec3 shift{0, 0, p.centered ? -p.height / 2 : 0.0};
+            return BRepPrimAPI_MakeCone(toAx2(p.placement, shift), p.radius, p.topRadius, p.height).Shape();
+        }
+        case PrimitiveKind::Sphere:
+            return BRepPrimAPI_MakeSphere(toAx2(p.placement, {0, 0, 0}), p.radius).Shape();
+    }
+    throw GeometryError("unknown primitive");
+}
+
+TopoDS_Shape buildShape(const Model& part) {
+    if (part.isAssembly()) {
+        throw GeometryError("\"" + part.name + "\" is an assembly and has no shape of its own");
+    }
+    if (part.shape.primitives.empty()) {
+        throw GeometryError("\"" + part.name + "\" has no shape");
+    }
+    try {
+        TopoDS_Shape result = buildPrimitive(part.shape.primitives.front());
+        for (std::size_t i = 1; i < part.shape.primitives.size(); ++i) {
+            const Primitive& primitive = part.shape.primitives[i];
+            const TopoDS_Shape tool = buildPrimitive(primitive);
+            if (primitive.subtract) {
+                BRepAlgoAPI_Cut cut(result, tool);
+                if (!cut.IsDone() || cut.HasErrors()) {
+                    throw GeometryError("cannot cut primitive " + std::to_string(i) + " of \"" + part.name +
+                                        "\"");
+                }
+                result = cut.Shape();
+            } else {
+                BRepAlgoAPI_Fuse fuse(result, tool);
+                if (!fuse.IsDone() || fuse.HasErrors()) {
+                    throw GeometryError("cannot add primitive " + std::to_string(i) + " of \"" + part.name +
+                                        "\"");
+                }
+                result = fuse.Shape();
+            }
+        }
+        GProp_GProps volume;
+        BRepGProp::VolumeProperties(result, volume);
+        if (!(volume.Mass() > 0.0)) {
+            throw GeometryError("the shape of \"" + part.name + "\" encloses no volume");
+        }
+        return result;
+    } catch (const Standard_Failure& failure) {
+        throw GeometryError("cannot build the shape of \"" + part.name + "\": " + failure.GetMessageString());
+    }
+}
+
+// Open CASCADE's names for the length units that a STEP file can state.
+const char* stepLengthUnit(const std::string& unit) {
+    static const std::map<std::string, const char*> units = {
+        {"mm", "MM"},     {"millimeter", "MM"}, {"cm", "CM"},         {"centimeter", "CM"}, {"m", "M"},
+        {"meter", "M"},   {"km", "KM"},         {"in", "INCH"},       {"inch", "INCH"},     {"ft", "FT"},
+        {"foot", "FT"},   {"feet", "FT"},       {"mi", "MI"},         {"mile", "MI"},       {"mil", "MIL"},
+        {"micron", "UM"}, {"um", "UM"},         {"micrometer", "UM"},
+    };
+    auto found = units.find(unit);
+    return found == units.end() ? nullptr : found->second;
+}
+
+// A failed writer may leave part of a file; nothing half-written stays behind.
+WriteResult failed(const std::string& path, const std::string& why) {
+    std::remove(path.c_str());
+    return WriteResult{false, "cannot write \"" + path + "\": " + why};
+}
+
+bool canCreate(const std::string& path) {
+    std::FILE* probe = std::fopen(path.c_str(), "wb");
+    if (probe == nullptr) {
+        return false;
+    }
+    std::fclose(probe);
+    return true;
+}
+
+}  // namespace
+
+struct GeometryCache::Impl {
+    struct Entry {
+        Shape source;
+        TopoDS_Shape shape;
+        std::optional<MassProperties> properties;
+    };
+    std::map<std::string, Entry> entries;
+    std::size_t built{0};
+
+    Entry& entry(const Model& part) {
+        auto found = entries.find(part.name);
+        if (found != entries.end() && found->second.source == part.shape && !part.isAssembly()) {
+            return found->second;
+        }
+        Entry fresh{part.shape, buildShape(part), std::nullopt};
+        ++built;
+        return entries[part.name] = std::move(fresh);
+    }
+};
+
+GeometryCache::GeometryCache() : impl_(std::make_unique<Impl>()) {
+    silenceOpenCascade();
+}
+
+GeometryCache::~GeometryCache() = default;
+
+std::size_t GeometryCache::shapesBuilt() const {
+    return impl_->built;
+}
+
+MassProperties GeometryCache::shapeProperties(const Model& part) {
+    Impl::Entry& entry = impl_->entry(part);
+    if (!entry.properties) {
+        GProp_GProps volume;
+        BRepGProp::VolumeProperties(entry.shape, volume);
+        GProp_GProps surface;
+        BRepGProp::SurfaceProperties(entry.shape, surface);
+        MassProperties properties;
+        properties.volume = volume.Mass();
+        properties.surfaceArea = surface.Mass();
+        properties.mass = properties.volume;
+        const gp_Pnt centre = volume.CentreOfMass();
+        properties.centerOfMass = {centre.X(), centre.Y(), centre.Z()};
+        // Open CASCADE gives the tensor about the centre of mass, products of inertia negated.
+        const gp_Mat inertia = volume.MatrixOfInertia();
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                properties.inertia[row][column] = inertia.Value(row + 1, column + 1);
+            }
+        }
+        entry.properties = properties;
+    }
+    return *entry.properties;
+}
+
+MassProperties GeometryCache::massProperties(const Model& part) {
+    return massProperties(part, part.density.value_or(1.0));
+}
+
+MassProperties GeometryCache::massProperties(const Model& part, double density) {
+    const MassProperties shape = shapeProperties(part);
+    if (part.massProperties) {
+        MassProperties given = *part.massProperties;
+        if (given.volume == 0.0) {
+            given.volume = shape.volume;
+        }
+        if (given.surfaceArea == 0.0) {
+            given.surfaceArea = shape.surfaceArea;
+        }
+        return given;
+    }
+    const double scale = part.density ? *part.density : density;
+    MassProperties result = shape;
+    result.mass = shape.volume * scale;
+    for (auto& row : result.inertia) {
+        for (double& value : row) {
+            value *= scale;
+        }
+    }
+    return result;
+}
+
+BoundingBox GeometryCache::boundingBox(const Model& part) {
+    const Impl::Entry& entry = impl_->entry(part);
+    Bnd_Box box;
+    BRepBndLib::AddOptimal(entry.shape, box, false, false);
+    double xmin, ymin, zmin, xmax, ymax, zmax;
+    box.Get(xmin, ymin, zmin, xmax, ymax, zmax);
+    return BoundingBox{{xmin, ymin, zmin}, {xmax, ymax, zmax}};
+}
+
+WriteResult GeometryCache::writeStep(const Model& part, const std::string& path) {
+    try {
+        const TopoDS_Shape shape = impl_->entry(part).shape;
+        if (!canCreate(path)) {
+            return WriteResult{false, "cannot write \"" + path + "\": the file cannot be created"};
+        }
+        // The shape is in the part's own length unit; the file says so.
+        const char* unit = stepLengthUnit(part.units.length);
+        Interface_Static::SetCVal("xstep.cascade.unit", unit != nullptr ? unit : "MM");
+        Interface_Static::SetCVal("write.step.unit", unit != nullptr ? unit : "MM");
+        Interface_Static::SetCVal("write.step.product.name", part.name.c_str());
+        STEPControl_Writer writer;
+        if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) {
+            return failed(path, "the shape cannot be translated to STEP");
+        }
+        if (writer.Write(path.c_str()) != IFSelect_RetDone) {
+            return failed(path, "the STEP writer failed");
+        }
+        return WriteResult{true, ""};
+    } catch (const GeometryError& e) {
+        return WriteResult{false, e.what()};
+    } catch (const Standard_Failure& failure) {
+        return failed(path, failure.GetMessageString());
+    } catch (const std::exception& e) {
+        return failed(path, e.what());
+    }
+}
+
+WriteResult GeometryCache::writeStl(const Model& part, const std::string& path, const StlOptions& options) {
+    try {
+        const TopoDS_Shape shape = impl_->entry(part).shape;
+        if (!canCreate(path)) {
+            return WriteResult{false, "cannot write \"" + path + "\": the file cannot be created"};
+        }
+        double deflection = options.linearDeflection;
+        if (!(deflection > 0.0)) {
+            const BoundingBox box = boundingBox(part);
+            double diagonal = 0.0;
+            for (int i = 0; i < 3; ++i) {
+                diagonal += (box.max[i] - box.min[i]) * (box.max[i] - box.min[i]);
+            }
+            deflection = std::sqrt(diagonal) / 1000.0;
+        }
+        const double angle = options.angularDeflection > 0.0 ? options.angularDeflection : 0.5;
+        BRepMesh_IncrementalMesh mesh(shape, deflection, false, angle, false);
+        if (!mesh.IsDone()) {
+            return failed(path, "the shape cannot be tessellated");
+        }
+        StlAPI_Writer writer;
+        writer.ASCIIMode() = options.ascii;
+        if (!writer.Write(shape, path.c_str())) {
+            return failed(path, "the STL writer failed");
+        }
+        return WriteResult{true, ""};
+    } catch (const GeometryError& e) {
+        return WriteResult{false, e.what()};
+    } catch (const Standard_Failure& failure) {
+        return failed(path, failure.GetMessageString());
+    } catch (const std::exception& e) {
+        return failed(path, e.what());
+    }
+}
+
+}  // namespace fixture
