@@ -150,6 +150,25 @@ bool canCreate(const std::string& path) {
     return true;
 }
 
+// Runs one writer so that nothing escapes: a shape that cannot be built, a file that cannot be
+// created and every failure inside Open CASCADE become a false result with its reason.
+template <typename Fetch, typename Write>
+WriteResult guardedWrite(const std::string& path, Fetch fetchShape, Write write) {
+    try {
+        const TopoDS_Shape shape = fetchShape();
+        if (!canCreate(path)) {
+            return WriteResult{false, "cannot write \"" + path + "\": the file cannot be created"};
+        }
+        return write(shape);
+    } catch (const GeometryError& e) {
+        return WriteResult{false, e.what()};
+    } catch (const Standard_Failure& failure) {
+        return failed(path, failure.GetMessageString());
+    } catch (const std::exception& e) {
+        return failed(path, e.what());
+    }
+}
+
 }  // namespace
 
 struct GeometryCache::Impl {
@@ -244,66 +263,50 @@ BoundingBox GeometryCache::boundingBox(const Model& part) {
 }
 
 WriteResult GeometryCache::writeStep(const Model& part, const std::string& path) {
-    try {
-        const TopoDS_Shape shape = impl_->entry(part).shape;
-        if (!canCreate(path)) {
-            return WriteResult{false, "cannot write \"" + path + "\": the file cannot be created"};
-        }
-        // The shape is in the part's own length unit; the file says so.
-        const char* unit = stepLengthUnit(part.units.length);
-        Interface_Static::SetCVal("xstep.cascade.unit", unit != nullptr ? unit : "MM");
-        Interface_Static::SetCVal("write.step.unit", unit != nullptr ? unit : "MM");
-        Interface_Static::SetCVal("write.step.product.name", part.name.c_str());
-        STEPControl_Writer writer;
-        if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) {
-            return failed(path, "the shape cannot be translated to STEP");
-        }
-        if (writer.Write(path.c_str()) != IFSelect_RetDone) {
-            return failed(path, "the STEP writer failed");
-        }
-        return WriteResult{true, ""};
-    } catch (const GeometryError& e) {
-        return WriteResult{false, e.what()};
-    } catch (const Standard_Failure& failure) {
-        return failed(path, failure.GetMessageString());
-    } catch (const std::exception& e) {
-        return failed(path, e.what());
-    }
+    return guardedWrite(
+        path, [&] { return impl_->entry(part).shape; },
+        [&](const TopoDS_Shape& shape) {
+            // The shape is in the part's own length unit; the file says so.
+            const char* unit = stepLengthUnit(part.units.length);
+            Interface_Static::SetCVal("xstep.cascade.unit", unit != nullptr ? unit : "MM");
+            Interface_Static::SetCVal("write.step.unit", unit != nullptr ? unit : "MM");
+            Interface_Static::SetCVal("write.step.product.name", part.name.c_str());
+            STEPControl_Writer writer;
+            if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) {
+                return failed(path, "the shape cannot be translated to STEP");
+            }
+            if (writer.Write(path.c_str()) != IFSelect_RetDone) {
+                return failed(path, "the STEP writer failed");
+            }
+            return WriteResult{true, ""};
+        });
 }
 
 WriteResult GeometryCache::writeStl(const Model& part, const std::string& path, const StlOptions& options) {
-    try {
-        const TopoDS_Shape shape = impl_->entry(part).shape;
-        if (!canCreate(path)) {
-            return WriteResult{false, "cannot write \"" + path + "\": the file cannot be created"};
-        }
-        double deflection = options.linearDeflection;
-        if (!(deflection > 0.0)) {
-            const BoundingBox box = boundingBox(part);
-            double diagonal = 0.0;
-            for (int i = 0; i < 3; ++i) {
-                diagonal += (box.max[i] - box.min[i]) * (box.max[i] - box.min[i]);
+    return guardedWrite(
+        path, [&] { return impl_->entry(part).shape; },
+        [&](const TopoDS_Shape& shape) {
+            double deflection = options.linearDeflection;
+            if (!(deflection > 0.0)) {
+                const BoundingBox box = boundingBox(part);
+                double diagonal = 0.0;
+                for (int i = 0; i < 3; ++i) {
+                    diagonal += (box.max[i] - box.min[i]) * (box.max[i] - box.min[i]);
+                }
+                deflection = std::sqrt(diagonal) / 1000.0;
             }
-            deflection = std::sqrt(diagonal) / 1000.0;
-        }
-        const double angle = options.angularDeflection > 0.0 ? options.angularDeflection : 0.5;
-        BRepMesh_IncrementalMesh mesh(shape, deflection, false, angle, false);
-        if (!mesh.IsDone()) {
-            return failed(path, "the shape cannot be tessellated");
-        }
-        StlAPI_Writer writer;
-        writer.ASCIIMode() = options.ascii;
-        if (!writer.Write(shape, path.c_str())) {
-            return failed(path, "the STL writer failed");
-        }
-        return WriteResult{true, ""};
-    } catch (const GeometryError& e) {
-        return WriteResult{false, e.what()};
-    } catch (const Standard_Failure& failure) {
-        return failed(path, failure.GetMessageString());
-    } catch (const std::exception& e) {
-        return failed(path, e.what());
-    }
+            const double angle = options.angularDeflection > 0.0 ? options.angularDeflection : 0.5;
+            BRepMesh_IncrementalMesh mesh(shape, deflection, false, angle, false);
+            if (!mesh.IsDone()) {
+                return failed(path, "the shape cannot be tessellated");
+            }
+            StlAPI_Writer writer;
+            writer.ASCIIMode() = options.ascii;
+            if (!writer.Write(shape, path.c_str())) {
+                return failed(path, "the STL writer failed");
+            }
+            return WriteResult{true, ""};
+        });
 }
 
 }  // namespace fixture
