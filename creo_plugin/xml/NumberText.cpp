@@ -1,7 +1,6 @@
 #include "NumberText.h"
 
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -59,14 +58,16 @@ const char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The 8 digits of a value below 10^8, in 32-bit steps.
+// The 8 digits of a value below 10^8, without divisions: value / 10^6 in fixed point with 57
+// fraction bits, rounded up so that no step falls short, then two digits per multiplication by 100
+// (checked against plain conversion for every value below 10^8).
 void writeEightDigits(char* out, std::uint32_t value) {
-    const std::uint32_t high = value / 10000;
-    const std::uint32_t low = value % 10000;
-    std::memcpy(out, kDigitPairs + 2 * (high / 100), 2);
-    std::memcpy(out + 2, kDigitPairs + 2 * (high % 100), 2);
-    std::memcpy(out + 4, kDigitPairs + 2 * (low / 100), 2);
-    std::memcpy(out + 6, kDigitPairs + 2 * (low % 100), 2);
+    constexpr std::uint64_t kFraction = (1ULL << 57) - 1;
+    std::uint64_t fixed = static_cast<std::uint64_t>(value) * 144115188076ULL;  // ceil(2^57 / 10^6)
+    for (int i = 0; i < 8; i += 2) {
+        std::memcpy(out + i, kDigitPairs + 2 * (fixed >> 57), 2);
+        fixed = (fixed & kFraction) * 100;
+    }
 }
 
 // The 17 digits of a value in [10^16, 10^17). Kept out of line: inlined into format, GCC 12 turns
@@ -78,16 +79,11 @@ __attribute__((noinline)) void writeDigits(char* out, std::uint64_t value) {
     writeEightDigits(out + 1, high % 100000000);
 }
 
-// The 17 rounded significant digits of a positive normal value and its decimal exponent; false
-// outside the magnitudes done exactly here.
-bool significantDigits(double value, std::uint64_t& digits, int& exponent10) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const int exponent2 = biased - 1023;  // value lies in [2^exponent2, 2^(exponent2 + 1))
-    if (biased == 0 || exponent2 < -54 || exponent2 > 126)
+// The 17 rounded significant digits and the decimal exponent of mantissa * 2^(exponent2 - 52), a
+// normal value in [2^exponent2, 2^(exponent2 + 1)); false outside the magnitudes done exactly here.
+bool significantDigits(std::uint64_t mantissa, int exponent2, std::uint64_t& digits, int& exponent10) {
+    if (exponent2 < -54 || exponent2 > 126)
         return false;
-    const std::uint64_t mantissa = (bits & ((1ULL << 52) - 1)) | (1ULL << 52);
     const int shift2 = exponent2 - 52;  // value = mantissa * 2^shift2
     // The decimal exponent is this estimate or one more.
     const int estimate = kTables.estimate[exponent2 + 54];
@@ -149,9 +145,10 @@ bool significantDigits(double value, std::uint64_t& digits, int& exponent10) {
         ++exponent10;
         roundUp = last > 5 || (last == 5 && (!exact || (whole & 1) != 0));
     } else {
-        roundUp = aboveHalf || (atHalf && (whole & 1) != 0);
+        roundUp = aboveHalf | (atHalf & ((whole & 1) != 0));
     }
-    if (roundUp && ++whole == kTen17) {
+    whole += roundUp ? 1 : 0;
+    if (whole == kTen17) {
         whole = kTen16;
         ++exponent10;
     }
@@ -168,37 +165,45 @@ char* copyText(char* out, const char* text) {
 }  // namespace
 
 char* format(char* out, double value) {
-    if (std::isnan(value))
-        return copyText(out, std::signbit(value) ? "-nan" : "nan");
-    if (std::isinf(value))
-        return copyText(out, value < 0 ? "-inf" : "inf");
-    // Whole numbers, 0 and -0 included, are common in transforms and need no rounding.
-    const double magnitude = std::fabs(value);
-    if (magnitude < 1e16 && std::trunc(magnitude) == magnitude) {
-        if (std::signbit(value))
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
+    if (biased == 0x7FF) {
+        if (fraction != 0)
+            return copyText(out, negative ? "-nan" : "nan");
+        return copyText(out, negative ? "-inf" : "inf");
+    }
+    const int exponent2 = biased - 1023;
+    const std::uint64_t mantissa = fraction | (1ULL << 52);
+    // Whole numbers below 2^53, 0 and -0 included, are common in transforms and need no rounding.
+    const bool zero = biased == 0 && fraction == 0;
+    if (zero || (exponent2 >= 0 && exponent2 <= 52 && (fraction & ((1ULL << (52 - exponent2)) - 1)) == 0)) {
+        if (negative)
             *out++ = '-';
-        return std::to_chars(out, out + kMaxLength - 1, static_cast<std::uint64_t>(magnitude)).ptr;
+        const std::uint64_t integer = zero ? 0 : mantissa >> (52 - exponent2);
+        return std::to_chars(out, out + 24, integer).ptr;
     }
     std::uint64_t whole;
     int exponent10;
-    if (!significantDigits(magnitude, whole, exponent10))
+    if (biased == 0 || !significantDigits(mantissa, exponent2, whole, exponent10))
         return std::to_chars(out, out + kMaxLength, value, std::chars_format::general, 17).ptr;
 
-    if (std::signbit(value))
+    if (negative)
         *out++ = '-';
-    char digits[17];
+    // Padded, so that every copy below has a fixed size; the end pointer counts what is kept.
+    char digits[40] = {};
     writeDigits(digits, whole);
     int length = 17;
     while (length > 1 && digits[length - 1] == '0')
         --length;
 
     if (exponent10 < -4 || exponent10 >= 17) {
-        *out++ = digits[0];
-        if (length > 1) {
-            *out++ = '.';
-            std::memcpy(out, digits + 1, length - 1);
-            out += length - 1;
-        }
+        out[0] = digits[0];
+        out[1] = '.';
+        std::memcpy(out + 2, digits + 1, 16);
+        out += length > 1 ? length + 1 : 1;
         *out++ = 'e';
         *out++ = exponent10 < 0 ? '-' : '+';
         int magnitude = exponent10 < 0 ? -exponent10 : exponent10;
@@ -211,20 +216,19 @@ char* format(char* out, double value) {
     }
     if (exponent10 >= 0) {
         const int integerDigits = exponent10 + 1;
-        std::memcpy(out, digits, integerDigits);
+        std::memcpy(out, digits, 17);
         out += integerDigits;
         if (length > integerDigits) {
-            *out++ = '.';
-            std::memcpy(out, digits + integerDigits, length - integerDigits);
-            out += length - integerDigits;
+            out[0] = '.';
+            std::memcpy(out + 1, digits + integerDigits, 16);
+            out += 1 + length - integerDigits;
         }
         return out;
     }
-    *out++ = '0';
-    *out++ = '.';
-    for (int i = -1; i > exponent10; --i)
-        *out++ = '0';
-    std::memcpy(out, digits, length);
+    // 0.1 down to 0.0001: "0." and up to three zeros before the digits.
+    std::memcpy(out, "0.000", 5);
+    out += 1 - exponent10;
+    std::memcpy(out, digits, 17);
     return out + length;
 }
 

@@ -4,10 +4,11 @@
 // locale is, and "nan", "-nan", "inf", "-inf".
 namespace xmlnumber {
 
-// Longest text written, sign and exponent included.
-constexpr int kMaxLength = 32;
+// Room that format needs at `out`: texts are at most 24 bytes, and the fixed-size copies inside may
+// write scratch bytes beyond the end that it returns.
+constexpr int kMaxLength = 48;
 
-// Writes the text of `value` at `out` (room for kMaxLength bytes) and returns its end.
+// Writes the text of `value` at `out` and returns its end.
 char* format(char* out, double value);
 
 }  // namespace xmlnumber

@@ -281,6 +281,25 @@ void XMLWriter::WriteEndTag(const std::string& name) {
     putAround("</", 2, name, ">\n", 2);
 }
 
+void XMLWriter::putAttribute(const std::string& name, const char* value, std::size_t valueSize) {
+    const std::size_t size = name.size() + valueSize + 4;
+    if (size > kBufferSize / 2) {
+        openAttribute(name);
+        put(value, valueSize);
+        put('"');
+        return;
+    }
+    if (char* out = reserve(size)) {
+        *out++ = ' ';
+        out = copyBytes(out, name.data(), name.size());
+        *out++ = '=';
+        *out++ = '"';
+        out = copyBytes(out, value, valueSize);
+        *out++ = '"';
+        used = static_cast<std::size_t>(out - buffer.get());
+    }
+}
+
 void XMLWriter::openAttribute(const std::string& name) {
     putAround(" ", 1, name, "=\"", 2);
 }
@@ -296,24 +315,22 @@ void XMLWriter::WriteStringAttribute(const std::string& name, const char* text) 
 }
 
 void XMLWriter::WriteIntAttribute(const std::string& name, int value) {
-    openAttribute(name);
     char digits[24];
-    put(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof(digits), value).ptr - digits));
-    put('"');
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+    putAttribute(name, digits, static_cast<std::size_t>(end - digits));
 }
 
 void XMLWriter::WriteDoubleAttribute(const std::string& name, double value) {
-    openAttribute(name);
-    putNumber(smallZeroed(value));
-    put('"');
+    char text[xmlnumber::kMaxLength];
+    const char* end = xmlnumber::format(text, smallZeroed(value));
+    putAttribute(name, text, static_cast<std::size_t>(end - text));
 }
 
 void XMLWriter::WriteBoolAttribute(const std::string& name, bool value) {
-    openAttribute(name);
     if (value)
-        put("true\"", 5);
+        putAttribute(name, "true", 4);
     else
-        put("false\"", 6);
+        putAttribute(name, "false", 5);
 }
 
 void XMLWriter::WriteTextElement(const std::string& name, const std::string& text) {
@@ -335,9 +352,11 @@ void XMLWriter::WriteNumberListElement(const std::string& name, const std::vecto
 void XMLWriter::WriteNumberListElement(const std::string& name, const double* values, std::size_t count) {
     putAround("<", 1, name, ">", 1);
     for (std::size_t i = 0; i < count; ++i) {
-        if (i > 0)
-            put(' ');
-        putNumber(smallZeroed(values[i]));
+        if (char* out = reserve(xmlnumber::kMaxLength + 1)) {
+            if (i > 0)
+                *out++ = ' ';
+            used = static_cast<std::size_t>(xmlnumber::format(out, smallZeroed(values[i])) - buffer.get());
+        }
     }
     WriteEndTag(name);
 }

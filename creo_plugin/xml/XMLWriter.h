@@ -14,11 +14,13 @@
 //
 // Failures are reported, never thrown: a writer whose file did not open accepts every call and
 // writes nothing. Its owner asks at the end:
-//   IsOpen()  the file opened;
-//   Good()    the file opened and no write has failed so far;
+//   IsOpen()  the file opened (stays true after Close);
+//   Good()    the file opened and no write has failed so far; bytes are handed to the file in blocks,
+//             so a failure may only show once the next block or Close() is written;
 //   Close()   flushes and closes; true only when the file opened and every byte reached the file.
-// Close() may be called more than once (later calls give the same answer unless bytes were written
-// in between, which are dropped and make it false); the destructor closes a writer not yet closed.
+// Close() may be called more than once and gives the same answer, unless something was written after
+// it: those bytes are dropped and make Good() and Close() false. The destructor closes a writer not yet
+// closed, so a description is complete when its writer is gone.
 class XMLWriter {
   public:
     // Opens `path` for writing in byte mode (an existing file is truncated) and writes the XML
@@ -80,6 +82,8 @@ class XMLWriter {
     void putNumber(double value);
     void putEscaped(const std::string& localText, bool attribute);
     void openAttribute(const std::string& name);
+    // ` name="value"` in one step; the value is written as it is.
+    void putAttribute(const std::string& name, const char* value, std::size_t valueSize);
     void flushBuffer();
 
     std::unique_ptr<std::FILE, FileCloser> stream;

@@ -340,6 +340,38 @@ TEST_F(XMLWriterTest, DestructionCompletesTheFileAndAnExistingFileIsReplaced) {
     EXPECT_EQ(read(file), kSampleDocument);
 }
 
+// Far more than the writer gathers before each write, with texts longer than that on their own.
+TEST_F(XMLWriterTest, LongDocumentsAndLongTextsAreWrittenWhole) {
+    const std::string file = path("long.xml");
+    const std::string longName(200000, 'n');
+    std::string longText;
+    for (int i = 0; i < 30000; ++i)
+        longText += "a&b" + std::to_string(i);
+    std::string escaped;
+    for (int i = 0; i < 30000; ++i)
+        escaped += "a&amp;b" + std::to_string(i);
+    std::string expected = kDeclaration + "<r>\n";
+    const std::string body = kSampleDocument.substr(kDeclaration.size());
+    {
+        XMLWriter writer(file);
+        writer.WriteStartTag("r");
+        for (int i = 0; i < 2000; ++i) {
+            writeSampleDocument(writer);
+            expected += body;
+            if (i % 500 == 0) {
+                writer.OpenStartTag(longName);
+                writer.WriteStringAttribute("v", longText);
+                writer.CloseEmptyElement();
+                expected += "<" + longName + " v=\"" + escaped + "\"/>\n";
+            }
+        }
+        writer.WriteEndTag("r");
+        EXPECT_TRUE(writer.Close());
+    }
+    pugi::xml_document document;
+    EXPECT_EQ(readParsed(file, document), expected + "</r>\n");
+}
+
 // Decimal comma, digit grouping and a different exponent style in every locale the process offers.
 struct CommaNumpunct : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
