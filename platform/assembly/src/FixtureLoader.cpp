@@ -20,6 +20,8 @@ using nlohmann::json;
 constexpr double kPi = 3.14159265358979323846;
 // Fixtures are typed by hand: axes count as unit and perpendicular within this tolerance.
 constexpr double kAxisTolerance = 1e-6;
+// Far beyond what any fixture needs, far below what the stack bears.
+constexpr int kMaxNesting = 64;
 
 double dot(const Vec3& a, const Vec3& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -907,7 +909,14 @@ std::string withoutExceptionTag(const std::string& message) {
 Fixture parseFixture(const std::string& text, const std::string& sourceName) {
     json document;
     try {
-        document = json::parse(text);
+        // Copying JSON values recurses; a document nested without bound would overflow the stack.
+        document = json::parse(text, [&sourceName](int depth, json::parse_event_t, json&) {
+            if (depth > kMaxNesting) {
+                throw FixtureError(sourceName, "",
+                                   "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+            }
+            return true;
+        });
     } catch (const json::exception& e) {
         throw FixtureError(sourceName, "", "not valid JSON: " + withoutExceptionTag(e.what()));
     }

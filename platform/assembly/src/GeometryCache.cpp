@@ -150,6 +150,30 @@ bool canCreate(const std::string& path) {
     return true;
 }
 
+// Open CASCADE's translation settings are process-wide: a writer changes them only while it writes,
+// so readers elsewhere in the process keep their usual millimetres.
+class ScopedStaticText {
+  public:
+    ScopedStaticText(const char* name, const std::string& value) : name_(name) {
+        const char* old = Interface_Static::CVal(name);
+        hadValue_ = old != nullptr;
+        old_ = old != nullptr ? old : "";
+        Interface_Static::SetCVal(name, value.c_str());
+    }
+    ~ScopedStaticText() {
+        if (hadValue_) {
+            Interface_Static::SetCVal(name_, old_.c_str());
+        }
+    }
+    ScopedStaticText(const ScopedStaticText&) = delete;
+    ScopedStaticText& operator=(const ScopedStaticText&) = delete;
+
+  private:
+    const char* name_;
+    std::string old_;
+    bool hadValue_{false};
+};
+
 // Runs one writer so that nothing escapes: a shape that cannot be built, a file that cannot be
 // created and every failure inside Open CASCADE become a false result with its reason.
 template <typename Fetch, typename Write>
@@ -268,9 +292,9 @@ WriteResult GeometryCache::writeStep(const Model& part, const std::string& path)
         [&](const TopoDS_Shape& shape) {
             // The shape is in the part's own length unit; the file says so.
             const char* unit = stepLengthUnit(part.units.length);
-            Interface_Static::SetCVal("xstep.cascade.unit", unit != nullptr ? unit : "MM");
-            Interface_Static::SetCVal("write.step.unit", unit != nullptr ? unit : "MM");
-            Interface_Static::SetCVal("write.step.product.name", part.name.c_str());
+            ScopedStaticText cascadeUnit("xstep.cascade.unit", unit != nullptr ? unit : "MM");
+            ScopedStaticText fileUnit("write.step.unit", unit != nullptr ? unit : "MM");
+            ScopedStaticText productName("write.step.product.name", part.name);
             STEPControl_Writer writer;
             if (writer.Transfer(shape, STEPControl_AsIs) != IFSelect_RetDone) {
                 return failed(path, "the shape cannot be translated to STEP");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "fixture/FixtureError.h"
 #include "fixture/FixtureLoader.h"
@@ -227,7 +229,13 @@ TEST(MalformedFixtureText, IsReportedWithoutCrashing) {
              "points": [{"name": "Q", "position": [0, -1e999, 0]}]}]})",
          "not valid JSON: number overflow parsing '-1e999'"},
     };
-    for (const MalformedText& c : cases) {
+    const std::string deep = std::string(R"({"root": "P", "models": [{"name": "P", "kind": "part",
+        "shape": {"primitives": [{"kind": "sphere", "radius": 1}]}, "creo": {"x": )") +
+                             std::string(100000, '[') + std::string(100000, ']') + "}}]}";
+    const MalformedText nested{deep.c_str(), "doc.json: (document): nested deeper than 64 levels"};
+    std::vector<MalformedText> all(std::begin(cases), std::end(cases));
+    all.push_back(nested);
+    for (const MalformedText& c : all) {
         try {
             parseFixture(c.text, "doc.json");
             ADD_FAILURE() << "accepted: " << c.text;

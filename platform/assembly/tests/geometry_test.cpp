@@ -243,7 +243,16 @@ TEST(GeometryFiles, StepStatesThePartsLengthUnit) {
     ASSERT_TRUE(cache.writeStep(model, path));
     expectBounds(readStepBounds(path, "INCH"), {0, 0, 0}, {1, 2, 3}, 1e-5);
     expectBounds(readStepBounds(path, "MM"), {0, 0, 0}, {25.4, 50.8, 76.2}, 1e-3);
+}
+
+TEST(GeometryFiles, StepWriterLeavesTheProcessWideUnitAsItWas) {
+    TempFolder folder;
+    GeometryCache cache;
     Interface_Static::SetCVal("xstep.cascade.unit", "MM");
+    Model model = part("INCHES", {box({1, 2, 3})});
+    model.units.length = "in";
+    ASSERT_TRUE(cache.writeStep(model, folder.file("inches_prt.step")));
+    EXPECT_STREQ(Interface_Static::CVal("xstep.cascade.unit"), "MM");
 }
 
 TEST(GeometryFiles, StlAsciiAndBinaryAreReadBackWithTheBoxBounds) {
