@@ -81,4 +81,7 @@ TEST(ExportWalk, SmallAssemblyMatchesGoldenFile) {
     ASSERT_EQ(result.failure, "");
     EXPECT_EQ(result.errorText, "");
     expectGolden("small.xml", result.xml);
+    // Every stamp, text and array the walk took from the toolkit went back.
+    EXPECT_GT(s.session.totalAllocations(), 0u);
+    EXPECT_EQ(s.session.liveAllocations(), 0u);
 }

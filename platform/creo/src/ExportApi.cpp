@@ -12,15 +12,18 @@ std::string modelKey(Session& session, ProMdl handle) {
 }
 
 // Writes STEP into the working directory: the file name is relative to it.
-ProError writeStep(Session& session, const char* call, ProMdl handle, const wchar_t* fileName, int type) {
+ProError writeStep(Session& session, const char* call, ProMdl handle, const wchar_t* fileName, int type,
+                   ProError injected) {
     Model* model = session.model(handle);
     ExportCall record;
     record.call = call;
     record.model = model ? model->narrowName() : std::string();
     record.fileName = fileName ? platform::CodePage::wideToLocal(fileName) : std::string();
     record.type = type;
-    ProError status = PRO_TK_NO_ERROR;
-    if (model == nullptr || fileName == nullptr || type != PRO_INTF_EXPORT_STEP)
+    ProError status = injected;
+    if (status != PRO_TK_NO_ERROR) {
+        // refused by the test
+    } else if (model == nullptr || fileName == nullptr || type != PRO_INTF_EXPORT_STEP)
         status = PRO_TK_BAD_INPUTS;
     else if (!model->geometry)
         status = PRO_TK_E_NOT_FOUND;
@@ -31,12 +34,15 @@ ProError writeStep(Session& session, const char* call, ProMdl handle, const wcha
     return status;
 }
 
-ProError writeStl(Session& session, ExportCall record, ProMdl handle, const wchar_t* fileName) {
+ProError writeStl(Session& session, ExportCall record, ProMdl handle, const wchar_t* fileName,
+                  ProError injected) {
     Model* model = session.model(handle);
     record.model = model ? model->narrowName() : std::string();
     record.fileName = fileName ? platform::CodePage::wideToLocal(fileName) : std::string();
-    ProError status = PRO_TK_NO_ERROR;
-    if (model == nullptr || fileName == nullptr || record.type != PRO_INTF_EXPORT_STL)
+    ProError status = injected;
+    if (status != PRO_TK_NO_ERROR) {
+        // refused by the test
+    } else if (model == nullptr || fileName == nullptr || record.type != PRO_INTF_EXPORT_STL)
         status = PRO_TK_BAD_INPUTS;
     else if (!model->geometry)
         status = PRO_TK_E_NOT_FOUND;
@@ -47,24 +53,31 @@ ProError writeStl(Session& session, ExportCall record, ProMdl handle, const wcha
     return status;
 }
 
+// Exporter calls are recorded also when a test makes them fail, so that every attempt is seen.
+#define CREO_ENTER_RECORDED(call, keyExpression)           \
+    ::creo::Session* session = ::creo::Session::current(); \
+    if (session == nullptr)                                \
+        return PRO_TK_BAD_CONTEXT;                         \
+    const ProError injected = session->enter(call, [&]() -> std::string { return keyExpression; })
+
 }  // namespace
 
 CREO_TOOLKIT_API ProError ProOutputFileWrite(ProMdl model, const wchar_t* fileName, int type, ProAppData,
                                              ProAppData, ProAppData, ProAppData) {
-    CREO_ENTER("ProOutputFileWrite", modelKey(*session, model));
-    return writeStep(*session, "ProOutputFileWrite", model, fileName, type);
+    CREO_ENTER_RECORDED("ProOutputFileWrite", modelKey(*session, model));
+    return writeStep(*session, "ProOutputFileWrite", model, fileName, type, injected);
 }
 
 CREO_TOOLKIT_API ProError ProOutputFileMdlnameWrite(ProMdl model, const wchar_t* fileName, int type,
                                                     ProAppData, ProAppData, ProAppData, ProAppData) {
-    CREO_ENTER("ProOutputFileMdlnameWrite", modelKey(*session, model));
-    return writeStep(*session, "ProOutputFileMdlnameWrite", model, fileName, type);
+    CREO_ENTER_RECORDED("ProOutputFileMdlnameWrite", modelKey(*session, model));
+    return writeStep(*session, "ProOutputFileMdlnameWrite", model, fileName, type, injected);
 }
 
 CREO_TOOLKIT_API ProError ProIntfSliceFileWithOptionsMdlnameExport(ProMdl model, const wchar_t* fileName,
                                                                    int type, double quality[3], int flags,
                                                                    ProMatrix transform, ProAppData) {
-    CREO_ENTER("ProIntfSliceFileWithOptionsMdlnameExport", modelKey(*session, model));
+    CREO_ENTER_RECORDED("ProIntfSliceFileWithOptionsMdlnameExport", modelKey(*session, model));
     ExportCall record;
     record.call = "ProIntfSliceFileWithOptionsMdlnameExport";
     record.type = type;
@@ -76,13 +89,13 @@ CREO_TOOLKIT_API ProError ProIntfSliceFileWithOptionsMdlnameExport(ProMdl model,
         session->recordExport(record);
         return PRO_TK_BAD_INPUTS;
     }
-    return writeStl(*session, record, model, fileName);
+    return writeStl(*session, record, model, fileName, injected);
 }
 
 CREO_TOOLKIT_API ProError ProIntfSliceFileExport(ProMdl model, const wchar_t* fileName, int type,
                                                  double chordHeight, double angleControl, ProMatrix transform,
                                                  ProCsys) {
-    CREO_ENTER("ProIntfSliceFileExport", modelKey(*session, model));
+    CREO_ENTER_RECORDED("ProIntfSliceFileExport", modelKey(*session, model));
     ExportCall record;
     record.call = "ProIntfSliceFileExport";
     record.type = type;
@@ -92,5 +105,5 @@ CREO_TOOLKIT_API ProError ProIntfSliceFileExport(ProMdl model, const wchar_t* fi
         session->recordExport(record);
         return PRO_TK_BAD_INPUTS;
     }
-    return writeStl(*session, record, model, fileName);
+    return writeStl(*session, record, model, fileName, injected);
 }
