@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/shared_ptr.hpp>
+#include <type_traits>
 
 #include "vyr_toolkit/AssemComp.h"
 #include "vyr_toolkit/Cad2MB.h"
@@ -14,31 +15,25 @@
 enum class HandleKind { Model, ModelRef, Component, Constraint, CoordinateSystem, Converter };
 
 template <class T>
-struct KindOf;
-template <>
-struct KindOf<vyr_toolkit::CadModel> {
-    static constexpr HandleKind value = HandleKind::Model;
-};
-template <>
-struct KindOf<vyr_toolkit::CadModelRef> {
-    static constexpr HandleKind value = HandleKind::ModelRef;
-};
-template <>
-struct KindOf<vyr_toolkit::AssemComp> {
-    static constexpr HandleKind value = HandleKind::Component;
-};
-template <>
-struct KindOf<vyr_toolkit::Constrain> {
-    static constexpr HandleKind value = HandleKind::Constraint;
-};
-template <>
-struct KindOf<vyr_toolkit::CadCS> {
-    static constexpr HandleKind value = HandleKind::CoordinateSystem;
-};
-template <>
-struct KindOf<vyr_toolkit::Cad2MB> {
-    static constexpr HandleKind value = HandleKind::Converter;
-};
+constexpr HandleKind kindOf() {
+    using namespace vyr_toolkit;
+    static_assert(std::is_same_v<T, CadModel> || std::is_same_v<T, CadModelRef> ||
+                      std::is_same_v<T, AssemComp> || std::is_same_v<T, Constrain> ||
+                      std::is_same_v<T, CadCS> || std::is_same_v<T, Cad2MB>,
+                  "not an object a handle can hold");
+    if constexpr (std::is_same_v<T, CadModel>)
+        return HandleKind::Model;
+    else if constexpr (std::is_same_v<T, CadModelRef>)
+        return HandleKind::ModelRef;
+    else if constexpr (std::is_same_v<T, AssemComp>)
+        return HandleKind::Component;
+    else if constexpr (std::is_same_v<T, Constrain>)
+        return HandleKind::Constraint;
+    else if constexpr (std::is_same_v<T, CadCS>)
+        return HandleKind::CoordinateSystem;
+    else
+        return HandleKind::Converter;
+}
 
 struct Holder {
     HandleKind kind;
@@ -46,14 +41,14 @@ struct Holder {
 
     template <class T>
     static Holder* make(const boost::shared_ptr<T>& object) {
-        return new Holder{KindOf<T>::value, object};
+        return new Holder{kindOf<T>(), object};
     }
 
     // The object behind a handle, or none when the handle is null or holds another kind.
     template <class T>
     static boost::shared_ptr<T> objectOf(void* handle) {
         const Holder* holder = static_cast<const Holder*>(handle);
-        if (holder == nullptr || holder->kind != KindOf<T>::value)
+        if (holder == nullptr || holder->kind != kindOf<T>())
             return boost::shared_ptr<T>();
         return boost::static_pointer_cast<T>(holder->object);
     }

@@ -57,3 +57,9 @@ TEST(Exports, ExactlyTheFlatFunctionsAreVisible) {
 }
 
 }  // namespace
+
+extern "C" int c_caller_build_and_release(void);
+
+TEST(Exports, ACallerInCBuildsAndReleasesAModel) {
+    EXPECT_EQ(c_caller_build_and_release(), 0);
+}

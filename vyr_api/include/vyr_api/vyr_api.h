@@ -13,29 +13,16 @@
 #define VYRT_API
 #endif
 
+/* Visual material (vyrt_vis_mat_prop): colour red, green, blue, then ambient, diffuse, highlight,
+   shininess, transparency, reflection; the toolkit's own record, plain C. */
+#include "vyr_toolkit/VyrtVisMatProp.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* One reference to a toolkit object; release every handle received with vyrt_release_object. */
 typedef void* vyrt_handle;
-
-#ifndef VYRT_VIS_MAT_PROP_DEFINED
-#define VYRT_VIS_MAT_PROP_DEFINED
-/* Visual material: colour red, green, blue, then ambient, diffuse, highlight, shininess,
-   transparency, reflection. */
-typedef struct vyrt_vis_mat_prop {
-    double red;
-    double green;
-    double blue;
-    double ambient;
-    double diffuse;
-    double highlight;
-    double shininess;
-    double transparency;
-    double reflection;
-} vyrt_vis_mat_prop;
-#endif
 
 /* inertia: xx, yy, zz, xy, zx, yz; centre of mass: 3 values; visual may be null. */
 VYRT_API int vyrt_create_cadmodel(vyrt_handle* out, const char* name, double mass, const double* inertia,
