@@ -6,11 +6,6 @@
 using namespace creo;
 using namespace creo::detail;
 
-// A constraint handle names one constraint of one component.
-struct CreoConstraintHandle {
-    Constraint* constraint;
-};
-
 namespace {
 
 Component* componentOf(Session& session, ProAsmcomp* component) {
@@ -29,8 +24,10 @@ ProError collectConstraints(Session& session, ProAsmcomp* component, ProAsmcompc
     ProError status = ProArrayAlloc(0, sizeof(ProAsmcompconstraint), 4, &array);
     if (status != PRO_TK_NO_ERROR)
         return status;
+    int index = 0;
     for (Constraint& constraint : found->constraints) {
-        auto* handle = new CreoConstraintHandle{&constraint};
+        auto* handle =
+            makeConstraintHandle(constraint, session.model(component->owner), component->id, index++);
         session.track(handle, "constraint");
         ProArrayObjectAdd(&array, -1, 1, &handle);
     }

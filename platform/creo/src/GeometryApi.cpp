@@ -134,6 +134,8 @@ CREO_TOOLKIT_API ProError ProGeomitemdataFree(ProGeomitemdata** data) {
     if (data == nullptr || *data == nullptr || !session->untrack(*data))
         return PRO_TK_BAD_INPUTS;
     delete (*data)->p_csys_data;
+    delete (*data)->p_curve_data;
+    delete (*data)->p_surface_data;
     delete *data;
     *data = nullptr;
     return PRO_TK_NO_ERROR;

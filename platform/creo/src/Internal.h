@@ -6,7 +6,25 @@
 #include "creo/Session.h"
 #include "creo_toolkit/Toolkit.h"
 
+// A constraint handle names one constraint of one component of `owner`; it holds the constraint's
+// two selections, which live as long as the handle (until the array is freed).
+struct CreoSelectionHandle {
+    creo::Model* owner = nullptr;
+    const creo::ConstraintReference* reference = nullptr;
+    std::string key;  // failure key: owner, path and constraint, e.g. "ASM:12:0:asm"
+};
+struct CreoConstraintHandle {
+    creo::Constraint* constraint = nullptr;
+    creo::Model* owner = nullptr;
+    std::string key;  // failure key: owner, component id and index, e.g. "ASM:12:0"
+    CreoSelectionHandle assemblySide;
+    CreoSelectionHandle componentSide;
+};
+
 namespace creo::detail {
+
+// A new constraint handle for the `index`th constraint of component `componentId` of `owner`.
+CreoConstraintHandle* makeConstraintHandle(Constraint& constraint, Model* owner, int componentId, int index);
 
 // Copies a text into a fixed toolkit buffer, cut to its room.
 inline void copyText(wchar_t* target, std::size_t room, const std::wstring& text) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "creo/ConstraintReference.h"
+#include "creo/GeometryItem.h"
 #include "creo/PartGeometry.h"
 #include "platform/Visibility.h"
 #include "creo_toolkit/Types.h"
@@ -51,10 +53,13 @@ struct CoordinateSystem {
     Vector3 origin{{0, 0, 0}};
 };
 
-// One placement constraint of a component: its type code and attribute bits.
+// One placement constraint of a component: its type code, attribute bits and its two references
+// (the assembly side and the side of the component placed).
 struct Constraint {
     int type = 0;
     int attributes = 0;
+    ConstraintReference assemblyReference;
+    ConstraintReference componentReference;
 };
 
 class Model;
@@ -96,6 +101,8 @@ class VYR_VISIBLE Model {
     std::shared_ptr<const PartGeometry> geometry;
     std::optional<Outline> outline;
     std::deque<CoordinateSystem> coordinateSystems;
+    // Datum points, axes, edges, curves and surfaces that constraints reference (creo/Datums.h).
+    std::deque<GeometryItem> geometryItems;
 
     bool isAssembly() const { return type == 1; }
     std::string narrowName() const;  // UTF-8, for failure keys and logs

@@ -14,10 +14,16 @@ typedef struct {
     ProPoint3d origin;
 } ProCsysdata;
 
-// Geometry data of one item; which member is set follows from `obj_type`.
+typedef struct ProCurvedata ProCurvedata;
+typedef struct ProSurfacedata ProSurfacedata;
+
+// Geometry data of one item; which member is set follows from `obj_type` (curve data for edges,
+// curves and axes, surface data for surfaces; see GeometryItems.h).
 typedef struct {
     int obj_type;
     ProCsysdata* p_csys_data;
+    ProCurvedata* p_curve_data;
+    ProSurfacedata* p_surface_data;
 } ProGeomitemdata;
 
 typedef ProError (*ProCsysFilterAction)(ProCsys csys, ProAppData data);

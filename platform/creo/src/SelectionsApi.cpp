@@ -1,0 +1,81 @@
+#include "Internal.h"
+#include "creo/Datums.h"
+
+using namespace creo;
+using namespace creo::detail;
+
+namespace creo::detail {
+
+CreoConstraintHandle* makeConstraintHandle(Constraint& constraint, Model* owner, int componentId, int index) {
+    auto* handle = new CreoConstraintHandle;
+    handle->constraint = &constraint;
+    handle->owner = owner;
+    handle->key = (owner ? owner->narrowName() : std::string("?")) + ":" + std::to_string(componentId) + ":" +
+                  std::to_string(index);
+    handle->assemblySide = CreoSelectionHandle{owner, &constraint.assemblyReference, handle->key + ":asm"};
+    handle->componentSide = CreoSelectionHandle{owner, &constraint.componentReference, handle->key + ":comp"};
+    return handle;
+}
+
+}  // namespace creo::detail
+
+namespace {
+
+std::string constraintKey(ProAsmcompconstraint constraint) {
+    Session* session = Session::current();
+    return constraint != nullptr && session != nullptr && session->tracked(constraint) ? constraint->key
+                                                                                       : std::string();
+}
+
+// Selections are parts of a live constraint handle: one whose owner is gone is refused.
+bool valid(Session& session, ProSelection selection) {
+    return selection != nullptr && selection->reference != nullptr && selection->owner != nullptr &&
+           session.model(selection->owner->handle()) != nullptr;
+}
+
+}  // namespace
+
+CREO_TOOLKIT_API ProError ProAsmcompconstraintAsmreferenceGet(ProAsmcompconstraint constraint,
+                                                              ProSelection* reference) {
+    CREO_ENTER("ProAsmcompconstraintAsmreferenceGet", constraintKey(constraint));
+    if (constraint == nullptr || reference == nullptr || !session->tracked(constraint))
+        return PRO_TK_BAD_INPUTS;
+    *reference = &constraint->assemblySide;
+    return PRO_TK_NO_ERROR;
+}
+
+CREO_TOOLKIT_API ProError ProAsmcompconstraintCompreferenceGet(ProAsmcompconstraint constraint,
+                                                               ProSelection* reference) {
+    CREO_ENTER("ProAsmcompconstraintCompreferenceGet", constraintKey(constraint));
+    if (constraint == nullptr || reference == nullptr || !session->tracked(constraint))
+        return PRO_TK_BAD_INPUTS;
+    *reference = &constraint->componentSide;
+    return PRO_TK_NO_ERROR;
+}
+
+CREO_TOOLKIT_API ProError ProSelectionAsmcomppathGet(ProSelection selection, ProAsmcomppath* path) {
+    CREO_ENTER("ProSelectionAsmcomppathGet", selection ? selection->key : std::string());
+    if (!valid(*session, selection) || path == nullptr)
+        return PRO_TK_BAD_INPUTS;
+    const std::vector<int>& ids = selection->reference->path;
+    if (ids.size() > PRO_MAX_ASSEM_LEVEL)
+        return PRO_TK_BAD_CONTEXT;
+    path->owner = selection->owner->handle();
+    path->table_num = static_cast<int>(ids.size());
+    for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i)
+        path->comp_id_table[i] = i < path->table_num ? ids[static_cast<std::size_t>(i)] : -1;
+    return PRO_TK_NO_ERROR;
+}
+
+CREO_TOOLKIT_API ProError ProSelectionModelitemGet(ProSelection selection, ProModelitem* item) {
+    CREO_ENTER("ProSelectionModelitemGet", selection ? selection->key : std::string());
+    if (!valid(*session, selection) || item == nullptr)
+        return PRO_TK_BAD_INPUTS;
+    Model* model = modelAtPath(*selection->owner, selection->reference->path);
+    if (model == nullptr)
+        return PRO_TK_E_NOT_FOUND;
+    item->type = selection->reference->itemType;
+    item->id = selection->reference->itemId;
+    item->owner = model->handle();
+    return PRO_TK_NO_ERROR;
+}
