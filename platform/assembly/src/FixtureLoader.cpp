@@ -50,7 +50,11 @@ E readEnum(const JsonNode& node, const NameTable<E>& table) {
 }
 
 double readDegrees(const JsonNode& node) {
-    return node.number() * kPi / 180.0;
+    const double degrees = node.number();
+    if (std::fabs(degrees) > 3600.0) {
+        node.fail("an angle beyond ten turns");
+    }
+    return degrees * kPi / 180.0;
 }
 
 Vec3 readUnitVector(const JsonNode& node) {
@@ -490,7 +494,9 @@ Surface readSurface(const JsonNode& node) {
             const std::size_t count = points.arraySize();
             if (count !=
                 static_cast<std::size_t>(surface.uCount) * static_cast<std::size_t>(surface.vCount)) {
-                points.fail("expected uCount x vCount = " + std::to_string(surface.uCount * surface.vCount) +
+                points.fail("expected uCount x vCount = " +
+                            std::to_string(static_cast<std::size_t>(surface.uCount) *
+                                           static_cast<std::size_t>(surface.vCount)) +
                             " points, got " + std::to_string(count));
             }
             for (std::size_t i = 0; i < count; ++i) {

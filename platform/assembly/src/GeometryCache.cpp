@@ -119,7 +119,12 @@ TopoDS_Shape buildShape(const Model& part) {
         }
         return result;
     } catch (const Standard_Failure& failure) {
-        throw GeometryError("cannot build the shape of \"" + part.name + "\": " + failure.GetMessageString());
+        // Open CASCADE refuses dimensions below its precision (1e-7) with an exception of no text.
+        std::string reason = failure.GetMessageString();
+        if (reason.empty()) {
+            reason = std::string(failure.DynamicType()->Name()) + " (a dimension too small or too large?)";
+        }
+        throw GeometryError("cannot build the shape of \"" + part.name + "\": " + reason);
     }
 }
 

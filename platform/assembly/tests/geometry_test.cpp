@@ -201,6 +201,14 @@ TEST(GeometryCache, RefusesAssembliesAndShapesWithoutVolume) {
     eraser.placement.origin = {-5, -5, -5};
     eraser.subtract = true;
     EXPECT_THROW(cache.massProperties(part("GONE", {box({10, 10, 10}), eraser})), GeometryError);
+    try {
+        cache.massProperties(part("SPECK", {box({1e-12, 1, 1})}));
+        ADD_FAILURE() << "a box below the modelling precision was built";
+    } catch (const GeometryError& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot build the shape of \"SPECK\": Standard_"),
+                  std::string::npos)
+            << e.what();
+    }
     WriteResult result = cache.writeStep(assembly, "unused.step");
     EXPECT_FALSE(result);
     EXPECT_NE(result.error.find("ASM"), std::string::npos);
