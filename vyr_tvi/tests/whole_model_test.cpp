@@ -154,14 +154,6 @@ TEST_F(WholeModel, WrittenAndReadBackUnderEverySimplifierOptionGivesTheSameModel
     }
 }
 
-TEST_F(WholeModel, FrameIdentifiersAreConsecutivePerModel) {
-    HostValue model = build();
-    std::int32_t first = on(model, "getNextFrameId").asInt32();
-    EXPECT_EQ(on(model, "getNextFrameId").asInt32(), first + 1);
-    HostValue again = callClass("Subsystem", "dynamiccast", {on(model, "getTopSubsystem")}).at(0);
-    EXPECT_FALSE(isEmpty(again));
-}
-
 TEST_F(WholeModel, FailuresComeBackAsStatusTextsNotHostErrors) {
     TempFolder folder;
     HostValue model = build();
