@@ -1,3 +1,8 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "ApiFixture.h"
 #include "com/Com.h"
 #include "talvox/TalvoxTestHost.h"
@@ -101,6 +106,27 @@ TEST_F(HostLinkTest, CommandTextThatCannotBeConvertedGives1) {
     com::ComFaults::failNext("SysAllocString", E_OUTOFMEMORY);
     EXPECT_EQ(vyrt_open_demo(), 1);
     EXPECT_EQ(vyrt_open_demo(), 0);
+}
+
+TEST_F(HostLinkTest, FailedOleInitialisationLeavesNothingToUndo) {
+    com::ComFaults::failNext("OleInitialize", E_OUTOFMEMORY);
+    EXPECT_EQ(vyrt_connectto_talvox(), 7);
+    EXPECT_EQ(com::oleInitCount(), 0);
+    EXPECT_EQ(vyrt_connectto_talvox(), 0);
+    EXPECT_EQ(com::oleInitCount(), 1);
+}
+
+TEST_F(HostLinkTest, ProcessExitWhileConnectedLetsTheHostGo) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int status = vyrt_connectto_talvox();
+        std::exit(status == 0 ? 0 : 3);  // the link is dropped by the exit routine
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 class NoHostTest : public HostLinkTest {};
