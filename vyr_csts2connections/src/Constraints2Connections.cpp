@@ -86,10 +86,10 @@ Constraints2Connections::Constraints Constraints2Connections::removeRedundant(
     ConstraintsByKeyText byKeyText;
     bool changed = false;
     for (const Constraint& constraint : group) {
-        Constraints& entry = byKeyText[constraint.getConstraintType()];
+        std::vector<const Constraint*>& entry = byKeyText[constraint.getConstraintType()];
         bool duplicate = false;
-        for (const Constraint& kept : entry) {
-            if (kept.isEquivalent(constraint)) {
+        for (const Constraint* kept : entry) {
+            if (kept->isEquivalent(constraint)) {
                 duplicate = true;
                 break;
             }
@@ -97,7 +97,7 @@ Constraints2Connections::Constraints Constraints2Connections::removeRedundant(
         if (duplicate) {
             changed = true;
         } else {
-            entry.push_back(constraint);
+            entry.push_back(&constraint);
         }
     }
     // Every rule gets its turn, and the list is run again until a whole pass removes nothing, so
@@ -116,8 +116,11 @@ Constraints2Connections::Constraints Constraints2Connections::removeRedundant(
         return group;
     }
     Constraints result;
+    result.reserve(group.size());
     for (const auto& entry : byKeyText) {
-        result.insert(result.end(), entry.second.begin(), entry.second.end());
+        for (const Constraint* constraint : entry.second) {
+            result.push_back(*constraint);
+        }
     }
     return result;
 }
@@ -129,8 +132,8 @@ bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const 
         return false;
     }
     bool removed = false;
-    for (const Constraint& constraint : referenceEntry->second) {
-        if (removeIfParallel(map, other, constraint, coaxialOnly)) {
+    for (const Constraint* constraint : referenceEntry->second) {
+        if (removeIfParallel(map, other, *constraint, coaxialOnly)) {
             removed = true;
         }
     }
@@ -153,14 +156,14 @@ bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const 
         return !coaxialOnly ||
                Constraint::isPointOnLine(ref.getPosition(), ref.getAxis(), geometry.getPosition());
     };
-    Constraints& candidates = entry->second;
+    std::vector<const Constraint*>& candidates = entry->second;
     const std::size_t before = candidates.size();
-    Constraints kept;
+    std::vector<const Constraint*> kept;
     kept.reserve(before);
-    for (Constraint& candidate : candidates) {
-        if (!redundantOn(reference.getGeometryOne(), candidate) &&
-            !redundantOn(reference.getGeometryTwo(), candidate)) {
-            kept.push_back(std::move(candidate));
+    for (const Constraint* candidate : candidates) {
+        if (!redundantOn(reference.getGeometryOne(), *candidate) &&
+            !redundantOn(reference.getGeometryTwo(), *candidate)) {
+            kept.push_back(candidate);
         }
     }
     const bool removed = kept.size() != before;

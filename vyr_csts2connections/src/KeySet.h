@@ -21,15 +21,24 @@ inline KeySet keySetOf(const std::vector<Constraint>& list) {
     return keys;
 }
 
-// True when the set equals one of the candidate sets, each written as a list of texts.
+// True when the set equals one of the candidate sets, each written as a list of texts (a text may
+// repeat). Compared in place: the rules run once per group and should not allocate.
 inline bool matchesAny(const KeySet& keys,
                        std::initializer_list<std::initializer_list<const char*>> candidates) {
     for (const auto& candidate : candidates) {
-        KeySet wanted;
+        bool allInKeys = true;
         for (const char* text : candidate) {
-            wanted.insert(text);
+            allInKeys = allInKeys && keys.find(text) != keys.end();
         }
-        if (wanted == keys) {
+        bool allInCandidate = allInKeys;
+        for (auto key = keys.begin(); allInCandidate && key != keys.end(); ++key) {
+            bool found = false;
+            for (const char* text : candidate) {
+                found = found || *key == text;
+            }
+            allInCandidate = found;
+        }
+        if (allInCandidate) {
             return true;
         }
     }

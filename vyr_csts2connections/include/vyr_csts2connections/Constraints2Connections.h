@@ -45,7 +45,8 @@ class VYR_VISIBLE Constraints2Connections {
         ConstraintKey key;  // of the first constraint added
         std::vector<Constraint> constraints;
     };
-    using ConstraintsByKeyText = std::map<std::string, std::vector<Constraint>>;
+    // Constraints of a group by key text; they point into the group being reduced.
+    using ConstraintsByKeyText = std::map<std::string, std::vector<const Constraint*>>;
     using Constraints = std::vector<Constraint>;
 
     Connection computeConnection(const Constraints& group) const;
