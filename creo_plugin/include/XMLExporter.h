@@ -101,6 +101,23 @@ class XMLExporter {
     void BuildWeldMap(ProMdl root);
     void ExportConstraints(ProMdl assembly);
 
+    // Weld map (XMLExporterWeldMap.cpp).
+    void AddAssemblyWeldRecord(ProAsmcomp& component, std::map<std::string, WeldRecord>& cache,
+                               std::map<int, WeldRecord>& ownerMap);
+    void AddPartWeldRecord(ProAsmcomp& component, std::map<int, WeldRecord>& ownerMap);
+    bool ComputeWeld(ProAsmcomp& component, int& weldId, std::map<int, WeldRecord>& ownerMap,
+                     std::vector<ProAsmcomppath>& asmReferences, std::vector<ProAsmcomppath>& compReferences);
+    void ExportRigidGroups(const WeldRecord& record);
+    void DumpWeldMap(const std::string& indent, const std::map<int, WeldRecord>& map);
+    void DumpWeldRecord(const std::string& indent, int id, const WeldRecord& record);
+
+    // Constraints and their geometry (XMLExporterConstraints.cpp).
+    void ExportConstraint(ProAsmcomp& component, const std::map<int, WeldRecord>* weldMap);
+    std::string ExportConstraintGeometry(ProSelection selection, const ProAsmcomppath& path);
+    void ExportInstancePath(const ProAsmcomppath& path);
+    void ReportConstraintError(const std::string& name, const ProAsmcomppath& asmPath,
+                               const ProAsmcomppath& compPath, const std::string& key);
+
     void ExportGeometryFile(ProMdl model);
     std::string WriteStepFile(ProMdl model);
     std::string WriteStlFile(ProMdl model);
