@@ -57,7 +57,7 @@ struct SmallSession {
         bracket.appearance = redAppearance();
 
         creo::Component& base = root.addComponent(&bracket, L"BASE", 1);
-        base.constraints.push_back({PRO_ASM_DEF_PLACEMENT, 0});
+        base.constraints.push_back(constraint(PRO_ASM_DEF_PLACEMENT));
         root.addFeature(PRO_FEAT_DATUM, 2);
         creo::Component& subComponent = root.addComponent(&sub, L"", 3).at(10, 20, 30);
         subComponent.visible = false;

@@ -25,7 +25,7 @@ struct DeepSession {
         p.versionStamp = "4";
         root.addComponent(&l1, L"", 1);
         l1.addComponent(&l2, L"", 2);
-        l2.addComponent(&p, L"", 3).constraints.push_back({PRO_ASM_FIX, 0});
+        l2.addComponent(&p, L"", 3).constraints.push_back(constraint(PRO_ASM_FIX));
         root.addComponent(&q, L"", 4);
     }
 };

@@ -52,6 +52,13 @@ std::shared_ptr<TextGeometry> textGeometry(double mass) {
     return std::make_shared<TextGeometry>(properties);
 }
 
+creo::Constraint constraint(int type, int attributes) {
+    creo::Constraint c;
+    c.type = type;
+    c.attributes = attributes;
+    return c;
+}
+
 std::tm fixedTime() {
     std::tm t{};
     t.tm_year = 126;

@@ -43,6 +43,9 @@ class TextGeometry : public creo::PartGeometry {
 
 std::shared_ptr<TextGeometry> textGeometry(double mass = 1.0);
 
+// A placement constraint of the given type code and attribute bits.
+creo::Constraint constraint(int type, int attributes = 0);
+
 // The fixed local time 12/17/26 11:45:52.
 std::tm fixedTime();
 

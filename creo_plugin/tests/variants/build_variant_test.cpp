@@ -27,7 +27,7 @@ struct OnePart {
     OnePart() {
         part.geometry = textGeometry(3.0);
         part.appearance = creo::Appearance{};
-        root.addComponent(&part, L"B", 1).constraints.push_back({PRO_ASM_FIX, 0});
+        root.addComponent(&part, L"B", 1).constraints.push_back(constraint(PRO_ASM_FIX));
     }
 };
 
