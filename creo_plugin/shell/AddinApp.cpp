@@ -236,20 +236,8 @@ int AddinApp::OnExport() {
             report = exporter.Export();
         }
 
-        if (!report.empty()) {
-            const std::string errorPath = platform::joinPath(target.folder, target.fileName + "_error.txt");
-            if (!WriteErrorFile(errorPath, report))
-                ShowUserMessage("The error report could not be written: " + errorPath);
-            std::wstring text = MessageText("Dorvantrelle ConstrainErrLine1 %0s", "\n");
-            text += MessageText("Dorvantrelle ConstrainErrLine2 %0s", "\n");
-            text += ToWide(xmlPath) + L"\n";
-            text += MessageText("Dorvantrelle ConstrainErrLine3 %0s", "\n");
-            text += MessageText("Dorvantrelle ConstrainErrLine4 %0s", "\n");
-            text += MessageText("Dorvantrelle ConstrainErrLine5 %0s", "\n");
-            text += MessageText("Dorvantrelle ConstrainErrLine6");
-            text += ToWide(errorPath);
-            ShowMessageDialog(PROUIMESSAGE_WARNING, text);
-        }
+        if (!report.empty())
+            ReportConstraintErrors(target.folder, target.fileName, report);
         ShowMessage("Dorvantrelle TransSuccess %0s", xmlPath);
         return 0;
     } catch (const std::string& failure) {
@@ -264,6 +252,24 @@ int AddinApp::OnExport() {
     } catch (...) {
     }
     return -1;
+}
+
+void AddinApp::ReportConstraintErrors(const std::string& folder, const std::string& fileName,
+                                      const std::string& report) {
+    const std::string xmlPath = platform::joinPath(folder, fileName + ".xml");
+    const std::string errorPath = platform::joinPath(folder, fileName + "_error.txt");
+    if (!WriteErrorFile(errorPath, report))
+        ShowUserMessage("The error report could not be written: " + errorPath);
+    // Joined as wide text that grows with the paths and texts.
+    std::wstring text = MessageText("Dorvantrelle ConstrainErrLine1 %0s", "\n");
+    text += MessageText("Dorvantrelle ConstrainErrLine2 %0s", "\n");
+    text += ToWide(xmlPath) + L"\n";
+    text += MessageText("Dorvantrelle ConstrainErrLine3 %0s", "\n");
+    text += MessageText("Dorvantrelle ConstrainErrLine4 %0s", "\n");
+    text += MessageText("Dorvantrelle ConstrainErrLine5 %0s", "\n");
+    text += MessageText("Dorvantrelle ConstrainErrLine6");
+    text += ToWide(errorPath);
+    ShowMessageDialog(PROUIMESSAGE_WARNING, text);
 }
 
 int AddinApp::OnSettings() {

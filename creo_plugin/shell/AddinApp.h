@@ -36,6 +36,10 @@ class AddinApp {
     // title when `title` is null. Under CAD_NO_MODAL_DIALOGS the message area says why nothing is
     // shown instead, and the result is 0.
     int ShowMessageDialog(int type, const std::wstring& text, const std::wstring* title = nullptr);
+    // After an export whose constraints did not all translate: writes the report next to the XML
+    // file (its name with "_error.txt") and shows the dialog that names both files.
+    void ReportConstraintErrors(const std::string& folder, const std::string& fileName,
+                                const std::string& report);
     // Writes a non-empty text to `path` in text mode, replacing the file; false when it could not
     // be written completely.
     static bool WriteErrorFile(const std::string& path, const std::string& text);

@@ -26,12 +26,10 @@ CREO_TOOLKIT_API ProError ProToolkitApplTextPathGet(ProPath path) {
     return copyPath(path, ui->textFolder());
 }
 
-CREO_TOOLKIT_API ProError ProWcharSizeVerify(size_t pluginSize, int* sessionSize) {
+CREO_TOOLKIT_API ProError ProWcharSizeVerify(size_t /*pluginSize*/, int* sessionSize) {
     CREO_UI_ENTER("ProWcharSizeVerify", std::string());
     if (sessionSize == nullptr)
         return PRO_TK_BAD_INPUTS;
     *sessionSize = ui->wideCharSize();
-    ui->note({"wide-character size check: plug-in " + std::to_string(pluginSize) + ", session " +
-              std::to_string(ui->wideCharSize())});
     return PRO_TK_NO_ERROR;
 }
