@@ -252,6 +252,45 @@ TEST(MalformedFixtureText, IsReportedWithoutCrashing) {
     }
 }
 
+void collectPointers(const json& value, const json::json_pointer& at, std::vector<json::json_pointer>& into) {
+    into.push_back(at);
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            collectPointers(it.value(), at / it.key(), into);
+        }
+    } else if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i) {
+            collectPointers(value[i], at / i, into);
+        }
+    }
+}
+
+// Every value of the document replaced by each value of another type: the loader either accepts the
+// result or reports it as a FixtureError; nothing else escapes.
+TEST(MalformedFixtureSweep, EveryWrongValueEverywhereIsReportedAsAFixtureError) {
+    const json base = json::parse(kBase);
+    std::vector<json::json_pointer> pointers;
+    collectPointers(base, json::json_pointer(), pointers);
+    const json replacements[] = {
+        nullptr, "x", "", -1, 0, 1.5, 1e300, true, json::array(), json::object(), json::array({1, 2, 3})};
+    int rejected = 0;
+    for (const json::json_pointer& pointer : pointers) {
+        for (const json& replacement : replacements) {
+            json document = base;
+            document[pointer] = replacement;
+            try {
+                parseFixture(document.dump(), "sweep.json");
+            } catch (const FixtureError& e) {
+                ++rejected;
+                EXPECT_EQ(std::string(e.what()).rfind("sweep.json: ", 0), 0u) << e.what();
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << pointer.to_string() << " = " << replacement.dump() << ": " << e.what();
+            }
+        }
+    }
+    EXPECT_GT(rejected, 0);
+}
+
 TEST(LoadFixture, NamesAFileThatCannotBeOpened) {
     try {
         loadFixture("/nonexistent-folder/arm.json");
