@@ -145,6 +145,7 @@ class XMLExporter {
     std::map<std::string, ProMdl> partModels;
     std::map<std::string, double> lengthConversions;
     std::vector<ProAsmcomp> subAssemblyComponents;
+    std::set<std::string> listedAssemblies;  // entity uids in subAssemblyComponents
     bool exportFrames = false;
     GeometryFormat geometryFormat = GeometryFormat::STEP;
     std::string framePrefix;

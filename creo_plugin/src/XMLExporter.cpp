@@ -293,7 +293,10 @@ void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner) {
             flexibleAssemblies.insert(entityUid);
         else
             writer->WriteBoolAttribute("rigid", true);
-        subAssemblyComponents.push_back(component);
+        // Each sub-assembly model is written once, at its first instance: later instances of it
+        // need not be kept, so memory follows the number of models, not of instances.
+        if (listedAssemblies.insert(entityUid).second)
+            subAssemblyComponents.push_back(component);
     } else {
         partModels.emplace(entityUid, model);
     }

@@ -1,0 +1,146 @@
+// Time and memory of one export of a synthetic assembly: three levels of sub-assemblies over part
+// instances, one distinct part model per hundred instances, geometry files off so that the walk
+// itself is measured. Memory is the heap the export takes beyond what the session already holds
+// (a counting allocator), reported as the peak during the export.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "XMLExporter.h"
+#include "creo/Session.h"
+
+namespace {
+
+std::atomic<long long> liveBytes{0};
+std::atomic<long long> peakBytes{0};
+
+void noteAllocation(long long bytes) {
+    long long now = liveBytes.fetch_add(bytes) + bytes;
+    long long peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+}
+
+}  // namespace
+
+// Each block carries its size in front, so that frees can be counted too.
+void* operator new(std::size_t size) {
+    void* block = std::malloc(size + 16);
+    if (block == nullptr)
+        throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = size;
+    noteAllocation(static_cast<long long>(size));
+    return static_cast<char*>(block) + 16;
+}
+
+void operator delete(void* pointer) noexcept {
+    if (pointer == nullptr)
+        return;
+    void* block = static_cast<char*>(pointer) - 16;
+    liveBytes.fetch_sub(static_cast<long long>(*static_cast<std::size_t*>(block)));
+    std::free(block);
+}
+
+void operator delete(void* pointer, std::size_t) noexcept {
+    operator delete(pointer);
+}
+
+namespace {
+
+// Root > level-1 sub-assemblies > level-2 sub-assemblies > parts, ten of each per level, so that
+// an instance count of n has about n / 111 level-1 instances.
+struct SyntheticAssembly {
+    creo::Session session;
+    creo::Model* root = nullptr;
+
+    explicit SyntheticAssembly(int instances) {
+        const int partModels = instances / 100 > 0 ? instances / 100 : 1;
+        const int rootComponents = instances / 111 > 0 ? instances / 111 : 1;
+        const int subModels = 10;
+        root = &session.addAssembly(L"ROOT");
+        std::vector<creo::Model*> parts;
+        for (int p = 0; p < partModels; ++p) {
+            creo::Model& part = session.addPart(L"PART_" + std::to_wstring(p));
+            creo::MassProperties mass;
+            mass.mass = 1.0 + p;
+            mass.centerOfGravity = {1, 2, 3};
+            mass.inertia = {{{4, 0.1, 0.2}, {0.1, 5, 0.3}, {0.2, 0.3, 6}}};
+            part.massProperties = mass;
+            part.appearance = creo::Appearance{};
+            part.versionStamp = "1";
+            parts.push_back(&part);
+        }
+        // Level-2 models each place ten parts; level-1 models each place ten level-2 models.
+        std::vector<creo::Model*> level2;
+        for (int m = 0; m < subModels; ++m) {
+            creo::Model& sub = session.addAssembly(L"L2_" + std::to_wstring(m));
+            for (int j = 0; j < 10; ++j) {
+                creo::Component& c =
+                    sub.addComponent(parts[(m * 10 + j) % partModels], L"P" + std::to_wstring(j));
+                c.at(j, 0, 0);
+                creo::Constraint fix;
+                fix.type = 10;
+                c.constraints.push_back(fix);
+            }
+            level2.push_back(&sub);
+        }
+        std::vector<creo::Model*> level1;
+        for (int m = 0; m < subModels; ++m) {
+            creo::Model& sub = session.addAssembly(L"L1_" + std::to_wstring(m));
+            for (int j = 0; j < 10; ++j)
+                sub.addComponent(level2[(m + j) % subModels], L"S" + std::to_wstring(j)).at(0, j, 0);
+            // Half of them hold a loose part below, so flexibility is tested to the bottom.
+            if (m % 2 == 0)
+                sub.addComponent(parts[m % partModels], L"LOOSE").underconstrained = true;
+            level1.push_back(&sub);
+        }
+        for (int i = 0; i < rootComponents; ++i)
+            root->addComponent(level1[i % subModels], L"").at(0, 0, i);
+        session.setCurrentModel(root);
+    }
+};
+
+std::string benchFolder() {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "creo_export_bench";
+    std::filesystem::create_directories(folder);
+    return folder.string();
+}
+
+void BM_CreoExport(benchmark::State& state) {
+    const int instances = static_cast<int>(state.range(0));
+    SyntheticAssembly assembly(instances);
+    const std::string folder = benchFolder();
+    long long peak = 0;
+    std::uintmax_t xmlBytes = 0;
+    for (auto _ : state) {
+        const long long before = liveBytes.load();
+        peakBytes.store(before);
+        {
+            XMLExporter exporter(folder, "synthetic.xml", assembly.root->handle());
+            exporter.SetGeometryFormat(static_cast<GeometryFormat>(-1));  // no geometry files
+            benchmark::DoNotOptimize(exporter.Export());
+        }
+        peak = std::max(peak, peakBytes.load() - before);
+        xmlBytes = std::filesystem::file_size(folder + "/synthetic.xml");
+    }
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["instances"] = instances;
+    state.counters["xml_bytes"] = static_cast<double>(xmlBytes);
+    state.counters["walk_peak_heap_bytes"] = static_cast<double>(peak);
+    state.counters["process_max_rss_kib"] = static_cast<double>(usage.ru_maxrss);
+    state.counters["instances_per_s"] =
+        benchmark::Counter(static_cast<double>(instances), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_CreoExport)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
