@@ -40,7 +40,8 @@ CREO_TOOLKIT_API ProError ProAsmcompconstraintAsmreferenceGet(ProAsmcompconstrai
     CREO_ENTER("ProAsmcompconstraintAsmreferenceGet", constraintKey(constraint));
     if (constraint == nullptr || reference == nullptr || !session->tracked(constraint))
         return PRO_TK_BAD_INPUTS;
-    *reference = &constraint->assemblySide;
+    *reference =
+        constraint->constraint->assemblyReference.itemType == 0 ? nullptr : &constraint->assemblySide;
     return PRO_TK_NO_ERROR;
 }
 
@@ -49,7 +50,8 @@ CREO_TOOLKIT_API ProError ProAsmcompconstraintCompreferenceGet(ProAsmcompconstra
     CREO_ENTER("ProAsmcompconstraintCompreferenceGet", constraintKey(constraint));
     if (constraint == nullptr || reference == nullptr || !session->tracked(constraint))
         return PRO_TK_BAD_INPUTS;
-    *reference = &constraint->componentSide;
+    *reference =
+        constraint->constraint->componentReference.itemType == 0 ? nullptr : &constraint->componentSide;
     return PRO_TK_NO_ERROR;
 }
 
