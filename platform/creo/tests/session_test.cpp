@@ -103,8 +103,10 @@ TEST(CreoSession, PlacementCarriesTheUnitScaleAndPathsCompose) {
 TEST(CreoSession, AllocationsAreCountedUntilFreed) {
     Fixture f;
     creo::Component& c = f.root.addComponent(&f.bolt, L"B", 1);
-    c.constraints.push_back({PRO_ASM_MATE, 0});
-    c.constraints.push_back({PRO_ASM_ALIGN, PRO_ASM_CONSTR_ATTR_IGNORE});
+    c.constraints.emplace_back().type = PRO_ASM_MATE;
+    creo::Constraint& ignored = c.constraints.emplace_back();
+    ignored.type = PRO_ASM_ALIGN;
+    ignored.attributes = PRO_ASM_CONSTR_ATTR_IGNORE;
     f.bolt.versionStamp = "3";
     ProAsmcomp component{PRO_FEATURE, 1, f.root.handle()};
     ProAsmcompconstraint* constraints = nullptr;
