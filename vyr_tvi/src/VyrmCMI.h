@@ -20,6 +20,8 @@ class VyrmCMI : public COSMethodInfo {
     const COSMethodSignature* getSignature() const override;
     void invoke(int outputCapacity, int& produced, COSSlot* outputs, int inputCount,
                 COSSlot* inputs) override;
+    // The class that was being defined when the description was made.
+    COSClass* classObject() const { return classObject_; }
 
   protected:
     virtual void call(VyrmCall& call) const = 0;
