@@ -95,7 +95,7 @@ CREO_TOOLKIT_API ProError ProAsmcompconstraintArrayFree(ProAsmcompconstraint* co
 
 CREO_TOOLKIT_API ProError ProAsmcompconstraintAttributesGet(ProAsmcompconstraint constraint,
                                                             int* attributes) {
-    CREO_ENTER("ProAsmcompconstraintAttributesGet", std::string());
+    CREO_ENTER("ProAsmcompconstraintAttributesGet", constraintKey(constraint));
     if (constraint == nullptr || attributes == nullptr || !session->tracked(constraint))
         return PRO_TK_BAD_INPUTS;
     *attributes = constraint->constraint->attributes;
@@ -104,7 +104,7 @@ CREO_TOOLKIT_API ProError ProAsmcompconstraintAttributesGet(ProAsmcompconstraint
 
 CREO_TOOLKIT_API ProError ProAsmcompconstraintTypeGet(ProAsmcompconstraint constraint,
                                                       ProAsmcompConstrType* type) {
-    CREO_ENTER("ProAsmcompconstraintTypeGet", std::string());
+    CREO_ENTER("ProAsmcompconstraintTypeGet", constraintKey(constraint));
     if (constraint == nullptr || type == nullptr || !session->tracked(constraint))
         return PRO_TK_BAD_INPUTS;
     *type = static_cast<ProAsmcompConstrType>(constraint->constraint->type);

@@ -25,6 +25,8 @@ namespace creo::detail {
 
 // A new constraint handle for the `index`th constraint of component `componentId` of `owner`.
 CreoConstraintHandle* makeConstraintHandle(Constraint& constraint, Model* owner, int componentId, int index);
+// The failure key of a live constraint handle ("ASM:12:0"), empty for any other.
+std::string constraintKey(const CreoConstraintHandle* constraint);
 
 // Copies a text into a fixed toolkit buffer, cut to its room.
 inline void copyText(wchar_t* target, std::size_t room, const std::wstring& text) {

@@ -17,15 +17,15 @@ CreoConstraintHandle* makeConstraintHandle(Constraint& constraint, Model* owner,
     return handle;
 }
 
-}  // namespace creo::detail
-
-namespace {
-
-std::string constraintKey(ProAsmcompconstraint constraint) {
+std::string constraintKey(const CreoConstraintHandle* constraint) {
     Session* session = Session::current();
     return constraint != nullptr && session != nullptr && session->tracked(constraint) ? constraint->key
                                                                                        : std::string();
 }
+
+}  // namespace creo::detail
+
+namespace {
 
 // Selections are parts of a live constraint handle: one whose owner is gone is refused.
 bool valid(Session& session, ProSelection selection) {
