@@ -123,24 +123,27 @@ ConstraintKey Constraint::getKey() const {
     return ConstraintKey{geometryOne.key, geometryTwo.key};
 }
 
-const Vector3& Constraint::getAxis(unsigned int key) const {
-    if (key == geometryOne.key) {
-        return geometryOne.axis;
+namespace {
+
+const ConstraintGeometry& geometryWithKey(const ConstraintGeometry& one, const ConstraintGeometry& two,
+                                          unsigned int key) {
+    if (key == one.getKey()) {
+        return one;
     }
-    if (key == geometryTwo.key) {
-        return geometryTwo.axis;
+    if (key == two.getKey()) {
+        return two;
     }
     throwKeyNotAssociated();
 }
 
+}  // namespace
+
+const Vector3& Constraint::getAxis(unsigned int key) const {
+    return geometryWithKey(geometryOne, geometryTwo, key).axis;
+}
+
 const Vector3& Constraint::getPosition(unsigned int key) const {
-    if (key == geometryOne.key) {
-        return geometryOne.position;
-    }
-    if (key == geometryTwo.key) {
-        return geometryTwo.position;
-    }
-    throwKeyNotAssociated();
+    return geometryWithKey(geometryOne, geometryTwo, key).position;
 }
 
 const ConstraintGeometry& Constraint::getGeometryOnInstance(const std::string& instUidPath) const {

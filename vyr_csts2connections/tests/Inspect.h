@@ -7,6 +7,7 @@
 
 #include "Assembly.h"
 #include "vyr_csts2connections/Connection.h"
+#include "vyr_csts2connections/Constraints2Connections.h"
 
 namespace fixture {
 
@@ -44,6 +45,17 @@ inline Transform3 worldPlacement(const std::vector<C>& constraints, const Frame&
 
 inline Vector3 axisOf(const Transform3& t, const Vector3& local) {
     return t.xformDir(local);
+}
+
+// Runs the engine on one group and returns its only connection.
+inline Connection inferOne(const std::vector<C>& group) {
+    vyr::csts2connections::Constraints2Connections engine;
+    for (const C& c : group) {
+        engine.add(c);
+    }
+    engine.computeConnections();
+    EXPECT_EQ(engine.getConnections().size(), 1u);
+    return engine.getConnections().front();
 }
 
 }  // namespace fixture

@@ -1,25 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "Inspect.h"
 #include "RuleCases.h"
 #include "vyr_csts2connections/Constraints2Connections.h"
 
 using namespace fixture;
 using vyr::csts2connections::Connection;
-using vyr::csts2connections::Constraints2Connections;
-
-namespace {
-
-Connection inferOne(const std::vector<C>& group) {
-    Constraints2Connections engine;
-    for (const C& c : group) {
-        engine.add(c);
-    }
-    engine.computeConnections();
-    EXPECT_EQ(engine.getConnections().size(), 1u);
-    return engine.getConnections().front();
-}
-
-}  // namespace
 
 TEST(RedundancyRemoval, Table) {
     for (const RedundancyCase& c : redundancyCases()) {

@@ -5,19 +5,8 @@
 #include "vyr_csts2connections/Constraints2Connections.h"
 
 using namespace fixture;
-using vyr::csts2connections::Constraints2Connections;
 
 namespace {
-
-Connection inferOne(const std::vector<C>& constraints) {
-    Constraints2Connections engine;
-    for (const C& c : constraints) {
-        engine.add(c);
-    }
-    engine.computeConnections();
-    EXPECT_EQ(engine.getConnections().size(), 1u);
-    return engine.getConnections().front();
-}
 
 void expectNear(const Vector3& actual, const Vector3& expected, const std::string& what) {
     EXPECT_NEAR(actual.x(), expected.x(), 1e-9) << what;
