@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ConstraintScene.h"
+#include "TestSupport.h"
+#include "platform/ScopedEnvironment.h"
+
+using namespace creo_test;
+
+namespace {
+
+creo::Model& addPart(creo::Session& session, const std::wstring& name) {
+    creo::Model& part = session.addPart(name);
+    part.geometry = textGeometry();
+    creo::addGeometryItem(part, planeItem(L"TOP", {0, 0, 10}, {0, 0, 1}));
+    creo::addGeometryItem(part, planeItem(L"FACE", {0, 0, 0}, {0, 0, -1}));
+    return part;
+}
+
+// The names of the root's constraint elements, each with the paths of its InstancePath elements
+// ("Rigid_4_0 1;4"), or its name alone for a constraint.
+std::vector<std::string> rigidSummary(const pugi::xml_document& doc) {
+    std::vector<std::string> summary;
+    for (pugi::xml_node node : rootConstraints(doc)) {
+        std::string line = node.attribute("name").value();
+        if (std::string(node.name()) == "Rigid") {
+            std::string paths;
+            for (pugi::xml_node path : node.children("InstancePath"))
+                paths += (paths.empty() ? "" : ";") + pathText(path);
+            line += " " + paths;
+        }
+        summary.push_back(line);
+    }
+    return summary;
+}
+
+// One flat assembly with the cases of grouping: a carrier C (1, underconstrained) that parts A (2)
+// and B (3) are mated to; F (4) mated to C, A and B; G (5, underconstrained); Z (6) mated to C and
+// G; P (7) mated only to datums of the assembly itself.
+struct GroupScene {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ASM");
+    creo::Model& part = addPart(session, L"BLOCK");
+    creo::Component& c = root.addComponent(&part, L"C", 1);
+    creo::Component& a = root.addComponent(&part, L"A", 2);
+    creo::Component& b = root.addComponent(&part, L"B", 3);
+    creo::Component& f = root.addComponent(&part, L"F", 4);
+    creo::Component& g = root.addComponent(&part, L"G", 5);
+    creo::Component& z = root.addComponent(&part, L"Z", 6);
+    creo::Component& p = root.addComponent(&part, L"P", 7);
+
+    explicit GroupScene(int zAttributes = 0) {
+        creo::addGeometryItem(root, planeItem(L"ASM_TOP", {0, 0, 0}, {0, 0, 1}));
+        creo::addGeometryItem(root, planeItem(L"ASM_FRONT", {0, 0, 0}, {0, 1, 0}));
+        c.underconstrained = true;
+        g.underconstrained = true;
+        constrain(root, c, PRO_ASM_MATE, {}, L"ASM_TOP", {1}, L"FACE");
+        constrain(root, g, PRO_ASM_MATE, {}, L"ASM_TOP", {5}, L"FACE");
+        for (creo::Component* placed : {&a, &b}) {
+            constrain(root, *placed, PRO_ASM_MATE, {1}, L"TOP", {placed->id}, L"FACE");
+            constrain(root, *placed, PRO_ASM_ALIGN, {1}, L"FACE", {placed->id}, L"TOP");
+        }
+        for (int target : {1, 2, 3})
+            constrain(root, f, PRO_ASM_MATE, {target}, L"TOP", {4}, L"FACE");
+        constrain(root, z, PRO_ASM_MATE, {1}, L"TOP", {6}, L"FACE");
+        constrain(root, z, PRO_ASM_ALIGN, {5}, L"TOP", {6}, L"TOP", zAttributes);
+        constrain(root, p, PRO_ASM_MATE, {}, L"ASM_TOP", {7}, L"FACE");
+        constrain(root, p, PRO_ASM_ALIGN, {}, L"ASM_FRONT", {7}, L"TOP");
+    }
+};
+
+}  // namespace
+
+TEST(WeldMap, GroupsBecomeRigidElements) {
+    struct Case {
+        int zAttributes;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // Z refers to two groups: not welded, its constraints written.
+        {0,
+         {"Coincident_1_0", "Rigid_2_0 1;2", "Rigid_3_0 1;3", "Rigid_4_0 1;4", "Rigid_4_1 2;4",
+          "Rigid_4_2 3;4", "Coincident_5_0", "Coincident_6_0", "Coincident_6_1", "Rigid_7_0 7"}},
+        // The constraint to G is ignored (bit 0x20): Z joins C's group.
+        {PRO_ASM_CONSTR_ATTR_IGNORE,
+         {"Coincident_1_0", "Rigid_2_0 1;2", "Rigid_3_0 1;3", "Rigid_4_0 1;4", "Rigid_4_1 2;4",
+          "Rigid_4_2 3;4", "Coincident_5_0", "Rigid_6_0 1;6", "Rigid_7_0 7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zAttributes);
+        GroupScene s(c.zAttributes);
+        TempFolder folder;
+        ExportResult result = runExport(s.root, folder.path());
+        ASSERT_EQ(result.failure, "");
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+        EXPECT_EQ(rigidSummary(doc), c.expected);
+        EXPECT_EQ(result.errorText, "");
+        EXPECT_EQ(s.session.liveAllocations(), 0u);
+    }
+}
+
+namespace {
+
+// A two-level assembly: BASE (1, underconstrained), the sub-assembly SUB placed twice (2 and 3,
+// each mated to BASE through a part inside it) and a part Q (4, underconstrained). Inside SUB: P1
+// (11, underconstrained) and P2 (12) mated to it.
+struct TwoLevelScene {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& sub = session.addAssembly(L"SUB");
+    creo::Model& block = addPart(session, L"BLOCK");
+
+    TwoLevelScene() {
+        root.addComponent(&block, L"BASE", 1).underconstrained = true;
+        creo::Component& first = root.addComponent(&sub, L"SUB_A", 2);
+        creo::Component& second = root.addComponent(&sub, L"SUB_B", 3);
+        root.addComponent(&block, L"Q", 4).underconstrained = true;
+        sub.addComponent(&block, L"P1", 11).underconstrained = true;
+        creo::Component& p2 = sub.addComponent(&block, L"P2", 12);
+        constrain(sub, p2, PRO_ASM_MATE, {11}, L"TOP", {12}, L"FACE");
+        constrain(root, first, PRO_ASM_MATE, {1}, L"TOP", {2, 11}, L"FACE");
+        constrain(root, second, PRO_ASM_MATE, {1}, L"TOP", {3, 11}, L"FACE");
+    }
+};
+
+const char* const kTwoLevelDump =
+    "Weld Map\n"
+    "--------\n"
+    "Name: BASE\n"
+    "  ID: 1\n"
+    "  Weld ID: 1\n"
+    "  Welded: false\n"
+    "Name: Q\n"
+    "  ID: 4\n"
+    "  Weld ID: 3\n"
+    "  Welded: false\n"
+    "Name: SUB_A\n"
+    "  ID: 2\n"
+    "  Weld ID: 1\n"
+    "  Welded: true\n"
+    "  AsmReference\n"
+    "    1\n"
+    "  CompReference\n"
+    "    2,11\n"
+    "  Name: P1\n"
+    "    ID: 11\n"
+    "    Weld ID: 1\n"
+    "    Welded: false\n"
+    "  Name: P2\n"
+    "    ID: 12\n"
+    "    Weld ID: 2\n"
+    "    Welded: true\n"
+    "    AsmReference\n"
+    "      11\n"
+    "    CompReference\n"
+    "      12\n"
+    "Name: SUB_B\n"
+    "  ID: 3\n"
+    "  Weld ID: 1\n"
+    "  Welded: true\n"
+    "  AsmReference\n"
+    "    1\n"
+    "  CompReference\n"
+    "    3,11\n"
+    "  Name: P1\n"
+    "    ID: 11\n"
+    "    Weld ID: 1\n"
+    "    Welded: false\n"
+    "  Name: P2\n"
+    "    ID: 12\n"
+    "    Weld ID: 2\n"
+    "    Welded: true\n"
+    "    AsmReference\n"
+    "      11\n"
+    "    CompReference\n"
+    "      12\n";
+
+}  // namespace
+
+// Parts before sub-assemblies at each level, children two blanks deeper; the second instance of SUB
+// shows the children of the first; the counter starts again with each export.
+TEST(WeldMap, DebugDumpOfTwoLevelAssembly) {
+    TwoLevelScene s;
+    TempFolder folder;
+    const std::string log = folder.file("weld.log");
+    platform::ScopedEnvironment env({{"ProEMB2Debug", log}});
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        ExportResult result = runExport(s.root, folder.path());
+        ASSERT_EQ(result.failure, "");
+        EXPECT_EQ(readFile(log), kTwoLevelDump);
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+        EXPECT_EQ(rigidSummary(doc), (std::vector<std::string>{"Rigid_2_0 1;2/11", "Rigid_3_0 1;3/11"}));
+        // SUB is flexible (P1 is free), so its own constraints are written: P2 as a rigid group.
+        pugi::xml_node subConstraints = doc.child("KestraneMultibodyImportXML")
+                                            .child("Assemblies")
+                                            .find_child_by_attribute("Assembly", "name", "SUB")
+                                            .child("Constraints");
+        ASSERT_TRUE(subConstraints);
+        EXPECT_STREQ(subConstraints.first_child().attribute("name").value(), "Rigid_12_0");
+        EXPECT_FALSE(subConstraints.first_child().next_sibling());
+    }
+    EXPECT_EQ(s.session.liveAllocations(), 0u);
+}
+
+TEST(WeldMap, NoDumpWithoutTheVariable) {
+    TwoLevelScene s;
+    TempFolder folder;
+    platform::ScopedEnvironment env({});
+    ExportResult result = runExport(s.root, folder.path());
+    ASSERT_EQ(result.failure, "");
+    EXPECT_FALSE(fileExists(folder.file("weld.log")));
+}
+
+// B's constraints cannot be read: B is in a group of its own and writes nothing, so F, mated to C,
+// A and B, touches two groups and keeps its constraints.
+TEST(WeldMap, UnreadableConstraintsStartAGroupOfTheirOwn) {
+    GroupScene s;
+    s.session.failures().fail("ProAsmcompConstraintsGet", "ASM:3");
+    TempFolder folder;
+    ExportResult result = runExport(s.root, folder.path());
+    ASSERT_EQ(result.failure, "");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+    EXPECT_EQ(rigidSummary(doc),
+              (std::vector<std::string>{"Coincident_1_0", "Rigid_2_0 1;2", "Coincident_4_0", "Coincident_4_1",
+                                        "Coincident_4_2", "Coincident_5_0", "Coincident_6_0",
+                                        "Coincident_6_1", "Rigid_7_0 7"}));
+    EXPECT_EQ(s.session.liveAllocations(), 0u);
+}
