@@ -1,15 +1,17 @@
 // The library shows the host its three entry points and nothing else.
 
+#include <dlfcn.h>
 #include <elf.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "vyr_tvi/vyr_tvi.h"
 
 namespace {
 
@@ -47,11 +49,13 @@ std::set<std::string> exportedSymbols(const std::string& path) {
 }
 
 TEST(Exports, OnlyTheThreeEntryPointsAreVisible) {
-    const char* bin = std::getenv("VYR_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
+    // The library this test runs against, wherever it was loaded from.
+    Dl_info where{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&TVInitialize_vyr_tvi), &where), 0);
+    ASSERT_NE(where.dli_fname, nullptr);
     std::set<std::string> expected = {"TVInitialize_vyr_tvi", "TVTerminate_vyr_tvi",
                                       "_ZN15vyr_toolkit_tvi14create_bodycciEv"};
-    EXPECT_EQ(exportedSymbols(std::string(bin) + "/vyr_tvi.so"), expected);
+    EXPECT_EQ(exportedSymbols(where.dli_fname), expected);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tcos/COSClass.h"
 
+#include <set>
+
 #include "Registry.h"
 #include "tcos/COSClassInfo.h"
 #include "tcos/COSError.h"
@@ -92,12 +94,20 @@ bool COSClass::isDefined() const {
 }
 
 bool COSClass::isa(const COSClass* other) {
-    if (other == this)
-        return true;
-    for (const auto& super : superclasses()) {
-        COSClass* superClass = getClass(super.name);
-        if (superClass != nullptr && superClass != this && superClass->isa(other))
+    // Walks the superclasses without recursion, so that classes naming each other cannot loop.
+    std::vector<COSClass*> pending{this};
+    std::set<COSClass*> seen;
+    while (!pending.empty()) {
+        COSClass* cls = pending.back();
+        pending.pop_back();
+        if (cls == other)
             return true;
+        if (!seen.insert(cls).second)
+            continue;
+        for (const auto& super : cls->superclasses()) {
+            if (COSClass* superClass = getClass(super.name))
+                pending.push_back(superClass);
+        }
     }
     return false;
 }
