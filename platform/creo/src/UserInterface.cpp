@@ -28,20 +28,21 @@ const char* dialogTypeName(int type) {
     }
 }
 
-// The first line after `head`, the others below it, each marked as the dialog's text.
+// Each line of a text, with the margin before it.
 void addText(std::vector<std::string>& lines, const std::string& text, const std::string& margin) {
     std::size_t start = 0;
     while (true) {
         std::size_t end = text.find('\n', start);
-        lines.push_back(margin +
-                        text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos && line.empty() && start > 0)
+            break;  // a text that ends with a line end shows no empty last line
+        // An empty line shows the margin without its trailing blank.
+        bool bare = line.empty() && !margin.empty() && margin.back() == ' ';
+        lines.push_back(bare ? margin.substr(0, margin.size() - 1) : margin + line);
         if (end == std::string::npos)
             break;
         start = end + 1;
     }
-    // A text that ends with a line end shows no empty last line.
-    if (lines.size() > 1 && lines.back() == margin && !text.empty() && text.back() == '\n')
-        lines.pop_back();
 }
 
 }  // namespace

@@ -1,0 +1,218 @@
+// Runs the Creo plug-in the way a user would: opens an assembly fixture in the stand-in session,
+// installs and loads the plug-in, picks its commands, answers the prompts, and prints what the
+// user saw and what was written.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ExportSummary.h"
+#include "RunnerOptions.h"
+#include "creo/FixtureSession.h"
+#include "creo/PluginHost.h"
+#include "creo/Session.h"
+#include "creo/UiScript.h"
+#include "creo/UserInterface.h"
+#include "fixture/FixtureLoader.h"
+#include "platform/Environment.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileState {
+    std::uintmax_t size = 0;
+    fs::file_time_type written;
+};
+
+std::map<std::string, FileState> filesIn(const std::string& folder) {
+    std::map<std::string, FileState> files;
+    std::error_code error;
+    if (folder.empty() || !fs::is_directory(folder, error))
+        return files;
+    for (auto it = fs::recursive_directory_iterator(folder, error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_regular_file(error))
+            files[fs::relative(it->path(), folder, error).string()] = {it->file_size(error),
+                                                                       it->last_write_time(error)};
+    }
+    return files;
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string runnerFolder() {
+    std::error_code error;
+    fs::path self = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : self.parent_path().string();
+}
+
+std::string makeTemporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "creo_runner_XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary folder");
+    return pattern;
+}
+
+creo::UiScript answers(const RunnerOptions& options) {
+    creo::UiScript script;
+    if (!options.scriptFile.empty()) {
+        std::ifstream in(options.scriptFile, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot read the script " + options.scriptFile);
+        script = creo::UiScript::parse(readText(options.scriptFile));
+    }
+    int exports = 0;
+    for (const std::string& command : options.commands)
+        exports += command == "export";
+    for (int i = 0; i < exports; ++i) {
+        if (!options.outFolder.empty())
+            script.chooseFolder(fs::absolute(options.outFolder).string());
+        if (options.nameGiven)
+            script.type(options.name);
+        else
+            script.typeNothing();
+    }
+    return script;
+}
+
+int run(const RunnerOptions& options) {
+    if (options.noModalDialogs)
+        platform::Environment::set("CAD_NO_MODAL_DIALOGS", "1");
+    if (options.stl)
+        platform::Environment::set("CADOption", "STL");
+    if (options.framesGiven)
+        platform::Environment::set("BH_QORBEL_CSEXPORT_PRE", options.framePrefix);
+
+    const std::string temporary = makeTemporaryFolder();
+    struct Cleanup {
+        std::string folder;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(folder, ignored);
+        }
+    } cleanup{temporary};
+
+    // The stand-in host writes each command it receives to its log.
+    std::string hostLog = platform::Environment::value("TALVOX_AUTOSERVER_LOG");
+    if (hostLog.empty()) {
+        hostLog = (fs::path(temporary) / "host_commands.log").string();
+        platform::Environment::set("TALVOX_AUTOSERVER_LOG", hostLog);
+    }
+    const std::size_t hostLogBefore = readText(hostLog).size();
+
+    fixture::Fixture assembly = fixture::loadFixture(options.fixture);
+    creo::Session session;
+    creo::UserInterface ui;
+    creo::Model& root = creo::fillSession(session, assembly);
+    std::cout << "opened " << options.fixture << " (root " << root.narrowName() << ")\n";
+
+    ui.script() = answers(options);
+    if (!options.outFolder.empty())
+        fs::create_directories(options.outFolder);
+    const auto before = filesIn(options.outFolder);
+
+    const std::string pluginFolder = options.pluginFolder.empty() ? runnerFolder() : options.pluginFolder;
+    const std::string install =
+        options.installFolder.empty() ? (fs::path(temporary) / "plugin").string() : options.installFolder;
+    std::string failure =
+        creo::PluginHost::install(pluginFolder, install, {"creo_plugin.so", "vyr_api.so", "text"});
+    if (!failure.empty()) {
+        std::cerr << "creo_runner: cannot install the plug-in: " << failure << "\n";
+        return 2;
+    }
+
+    creo::PluginHost host;
+    creo::PluginHost::Start start = host.start(install, "creo_plugin.so");
+    int status = 0;
+    std::vector<std::string> results;
+    if (!start.loaded) {
+        std::cerr << "creo_runner: cannot load the plug-in: " << start.loadError << "\n";
+        status = 2;
+    } else if (start.result != 0) {
+        results.push_back("start-up failed (" + std::to_string(start.result) +
+                          "): " + std::string(start.errorText.begin(), start.errorText.end()));
+        status = 2;
+    } else {
+        for (const std::string& command : options.commands) {
+            creo::UserInterface::CommandRun picked = ui.runCommand(actionName(command));
+            if (!picked.found || !picked.ran) {
+                results.push_back(command + ": not available");
+                status = 1;
+                continue;
+            }
+            results.push_back(command + ": result " + std::to_string(picked.result));
+            if (picked.result != 0)
+                status = 1;
+        }
+        host.stop();
+    }
+
+    std::cout << "== what the user saw\n";
+    for (const std::string& line : ui.transcript())
+        std::cout << line << "\n";
+    std::cout << "== command results\n";
+    for (const std::string& line : results)
+        std::cout << line << "\n";
+
+    std::vector<std::string> xmlFiles;
+    if (!options.outFolder.empty()) {
+        std::cout << "== files written in " << options.outFolder << "\n";
+        for (const auto& [name, state] : filesIn(options.outFolder)) {
+            auto old = before.find(name);
+            if (old != before.end() && old->second.size == state.size && old->second.written == state.written)
+                continue;
+            std::cout << name << " (" << state.size << " bytes)\n";
+            if (fs::path(name).extension() == ".xml")
+                xmlFiles.push_back((fs::path(options.outFolder) / name).string());
+        }
+    }
+
+    std::cout << "== commands the host received\n";
+    std::string log = readText(hostLog);
+    std::istringstream received(log.size() > hostLogBefore ? log.substr(hostLogBefore) : std::string());
+    for (std::string line; std::getline(received, line);)
+        std::cout << line << "\n";
+
+    if (options.summary) {
+        std::cout << "== summary\n";
+        for (const std::string& xml : xmlFiles)
+            for (const std::string& line : formatSummary(xml, summarizeExport(xml)))
+                std::cout << line << "\n";
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RunnerOptions options;
+    try {
+        options = parseRunnerOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& error) {
+        std::cerr << "creo_runner: " << error.what() << "\n" << kRunnerUsage;
+        return 2;
+    }
+    if (options.help) {
+        std::cout << kRunnerUsage;
+        return 0;
+    }
+    try {
+        return run(options);
+    } catch (const std::exception& error) {
+        std::cerr << "creo_runner: " << error.what() << "\n";
+        return 2;
+    }
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+#include "RunnerOptions.h"
+#include "talvox/TalvoxTestHost.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct RunOutput {
+    int status = -1;
+    std::string text;
+};
+
+// Runs the runner as a user would, with a stand-in host of the test's own.
+class CreoRunner : public ::testing::Test {
+  protected:
+    RunOutput runner(const std::string& arguments) {
+        std::string command = "VYR_COM_REGISTRY=" + quote(host.registryPath()) +
+                              " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
+                              " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
+                              quote(env("VYR_BIN_DIR") + "/creo_runner") + " " + arguments + " 2>&1";
+        RunOutput output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            throw std::runtime_error("cannot run " + command);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+            output.text.append(buffer, n);
+        int status = ::pclose(pipe);
+        output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return output;
+    }
+    std::string example(const std::string& name) const {
+        return quote(env("VYR_SOURCE_DIR") + "/examples/" + name);
+    }
+
+    talvox::TalvoxTestHost host;
+    std::string out = host.folder() + "/out";
+};
+
+TEST_F(CreoRunner, ExportsAnExampleThroughTheLoadedPlugin) {
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --command export --out " + quote(out) +
+                           " --name two_part --summary");
+    ASSERT_EQ(run.status, 0) << run.text;
+    const std::string& text = run.text;
+    auto has = [&](const std::string& line) { return text.find(line + "\n") != std::string::npos; };
+    EXPECT_TRUE(has("opened " + env("VYR_SOURCE_DIR") + "/examples/two_part.json (root TWO_PART_ASM)"))
+        << text;
+    EXPECT_TRUE(has("== what the user saw")) << text;
+    EXPECT_TRUE(has("command Dorvantrelle2G Export")) << text;
+    EXPECT_TRUE(has("message: Choose the folder to export into.")) << text;
+    EXPECT_TRUE(has("folder dialog \"Select Folder\": " + out)) << text;
+    EXPECT_TRUE(has("message: Name of the XML file (without .xml) [TWO_PART_ASM]:")) << text;
+    EXPECT_TRUE(has("typed: two_part")) << text;
+    EXPECT_TRUE(has("message: Export finished: " + out + "/two_part.xml")) << text;
+    EXPECT_TRUE(has("export: result 0")) << text;
+    EXPECT_TRUE(has("== files written in " + out)) << text;
+    EXPECT_NE(text.find("\ntwo_part.xml ("), std::string::npos) << text;
+    EXPECT_TRUE(has("instances: 2")) << text;
+    EXPECT_TRUE(has("parts: 2")) << text;
+    EXPECT_TRUE(has("geometry files: 2")) << text;
+    EXPECT_TRUE(fs::exists(out + "/two_part.xml"));
+    // The plug-in wrote its start arguments, the module's path first.
+    EXPECT_NE(text.find("   argv[0]: "), std::string::npos) << text;
+}
+
+TEST_F(CreoRunner, HelpAndDemoShowWhatTheHostReceived) {
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --command help --command demo");
+    ASSERT_EQ(run.status, 0) << run.text;
+    std::size_t received = run.text.find("== commands the host received\n");
+    ASSERT_NE(received, std::string::npos) << run.text;
+    EXPECT_EQ(run.text.substr(received),
+              "== commands the host received\ndoc qorbel\na=2\ndemo talvox 'Kestrane Multibody Link'\n");
+}
+
+TEST_F(CreoRunner, AnUnreachableHostIsShownAsTheUserSeesIt) {
+    host.unregisterServer();
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out));
+    EXPECT_EQ(run.status, 1) << run.text;
+    EXPECT_NE(run.text.find("dialog (error) \"Kestrane Link\"\n"
+                            "  | Talvox could not be started or did not accept the command.\n"
+                            "message: Talvox could not be started or did not accept the command.\n"),
+              std::string::npos)
+        << run.text;
+    EXPECT_FALSE(fs::exists(out + "/TWO_PART_ASM.xml"));
+}
+
+TEST_F(CreoRunner, SettingsFromAScriptReachTheNextExport) {
+    fs::create_directories(out);
+    std::string script = host.folder() + "/answers.txt";
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("# geometry as STL\nselect CADOptGroup STL\npress OK\n", file);
+    std::fclose(file);
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --script " + quote(script) +
+                           " --command settings --command export --out " + quote(out));
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.text.find("  select CADOptGroup = STL\n  press OK\n"), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find(".stl ("), std::string::npos) << run.text;
+}
+
+TEST(RunnerOptions, RefusesWhatItCannotRun) {
+    EXPECT_THROW(parseRunnerOptions({"--command", "export"}), std::runtime_error);  // no fixture
+    EXPECT_THROW(parseRunnerOptions({"--fixture", "a.json", "--command", "print"}), std::runtime_error);
+    EXPECT_THROW(parseRunnerOptions({"--fixture", "a.json", "--out"}), std::runtime_error);
+    RunnerOptions options = parseRunnerOptions({"--fixture", "a.json"});
+    EXPECT_EQ(options.commands, std::vector<std::string>{"export"});
+}
+
+}  // namespace
