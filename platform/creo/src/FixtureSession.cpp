@@ -1,5 +1,7 @@
 #include "creo/FixtureSession.h"
 
+#include "creo/FixtureDatums.h"
+
 #include "creo_toolkit/Toolkit.h"
 
 #include <map>
@@ -174,6 +176,7 @@ Model& fillSession(Session& session, const fixture::Fixture& source,
             csys.z = vector(c.frame.zAxis);
             csys.origin = vector(c.frame.origin);
         }
+        addFixtureDatums(model, m);
     }
     for (const fixture::Model& m : source.models) {
         Model& owner = *models.at(m.name);
@@ -207,6 +210,9 @@ Model& fillSession(Session& session, const fixture::Fixture& source,
             }
         }
     }
+    // References name items inside components, so every assembly has its components first.
+    for (const fixture::Model& m : source.models)
+        addFixtureReferences(*models.at(m.name), m);
     Model& root = *models.at(source.root);
     session.setCurrentModel(&root);
     return root;
