@@ -52,6 +52,70 @@ TEST_F(HandlesTest, HandlesReleasedRightAfterAddingLeaveTheModelWhole) {
     // The fixture checks that every toolkit object is gone.
 }
 
+// Every argument has a value of its own, so an argument handed to the wrong toolkit parameter shows
+// up in the XML.
+TEST_F(HandlesTest, EveryArgumentReachesItsOwnPlace) {
+    const double inertia[6] = {11, 12, 13, 14, 15, 16};
+    const double centre[3] = {21, 22, 23};
+    const vyrt_vis_mat_prop visual = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9};
+    vyrt_handle root = newModel("asm");
+    vyrt_handle part = nullptr;
+    ASSERT_EQ(vyrt_create_cadmodel(&part, "bolt", 2.5, inertia, centre, 31, 32, "bolt.stl", &visual), 0);
+    const double rotation[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    const double translation[3] = {41, 42, 43};
+    vyrt_handle flexibleRef = nullptr;
+    ASSERT_EQ(
+        vyrt_create_cadmodelref(&flexibleRef, "first", "7", part, rotation, translation, 2, 1, 0, &visual),
+        0);
+    vyrt_handle fixedRef = nullptr;
+    ASSERT_EQ(
+        vyrt_create_cadmodelref(&fixedRef, "second", "8", part, rotation, translation, 3, 0, 1, nullptr), 0);
+    ASSERT_EQ(vyrt_add_refincadmodel(root, flexibleRef), 0);
+    ASSERT_EQ(vyrt_add_refincadmodel(root, fixedRef), 0);
+    vyrt_handle component = nullptr;
+    ASSERT_EQ(vyrt_create_assemcomp_fromstr(&component, "7", root), 0);
+    const double position1[3] = {51, 52, 53}, axis1[3] = {54, 55, 56};
+    const double position2[3] = {61, 62, 63}, axis2[3] = {64, 65, 66};
+    vyrt_handle constraint = nullptr;
+    ASSERT_EQ(vyrt_create_constrain(&constraint, "mate", 5, component, nullptr, 2, 1, position1, axis1,
+                                    position2, axis2),
+              0);
+    ASSERT_EQ(vyrt_add_constrain(root, constraint), 0);
+    const double axes[9] = {71, 72, 73, 74, 75, 76, 77, 78, 79};
+    const double origin[3] = {81, 82, 83};
+    vyrt_handle cs = nullptr;
+    ASSERT_EQ(vyrt_create_cadcs(&cs, "QORBEL_B", "2(USERADDED)", axes, origin), 0);
+    ASSERT_EQ(vyrt_add_cadcs(root, cs), 0);
+    vyrt_handle converter = nullptr;
+    ASSERT_EQ(vyrt_create_cad2mb(&converter, root, "gen", "cad 9", "today", "kim", "asm"), 0);
+
+    const std::string xml = xmlOf(converter);
+    const char* const pieces[] = {
+        "generator=\"gen\" cadVersion=\"cad 9\" dateTime=\"today\" user=\"kim\" modelName=\"asm\"",
+        "name=\"bolt\" mass=\"2.5\" inertia=\"11,12,13,14,15,16\" centerOfMass=\"21,22,23\" volume=\"31\" "
+        "area=\"32\" geometryFile=\"bolt.stl\">\n"
+        "      <Visual colour=\"0.1,0.2,0.3\" ambient=\"0.4\" diffuse=\"0.5\" highlight=\"0.6\" "
+        "shininess=\"0.7\" transparency=\"0.8\" reflection=\"0.9\"/>",
+        "<ModelRef name=\"first\" path=\"7\" model=\"2\" rotation=\"0,1,0,-1,0,0,0,0,1\" "
+        "translation=\"41,42,43\" scale=\"2\" flexible=\"true\" fixed=\"false\">",
+        "<ModelRef name=\"second\" path=\"8\" model=\"2\" rotation=\"0,1,0,-1,0,0,0,0,1\" "
+        "translation=\"41,42,43\" scale=\"3\" flexible=\"false\" fixed=\"true\"/>",
+        "<Constraint name=\"mate\" type=\"Distance\">\n"
+        "        <Side index=\"1\" geometry=\"Plane\" position=\"51,52,53\" axis=\"54,55,56\" "
+        "component=\"true\">\n"
+        "          <InstancePath path=\"7\" name=\"first\"/>\n"
+        "        </Side>\n"
+        "        <Side index=\"2\" geometry=\"Line\" position=\"61,62,63\" axis=\"64,65,66\" "
+        "component=\"false\"/>",
+        "<CoordinateSystem name=\"QORBEL_B\" secondName=\"2(USERADDED)\" axes=\"71,72,73,74,75,76,77,78,79\" "
+        "origin=\"81,82,83\"/>",
+    };
+    for (const char* piece : pieces)
+        EXPECT_NE(xml.find(piece), std::string::npos) << piece << "\n" << xml;
+    for (vyrt_handle h : {root, part, flexibleRef, fixedRef, component, constraint, cs, converter})
+        vyrt_release_object(h);
+}
+
 TEST_F(HandlesTest, ModelOfAReferenceOutlivesTheReference) {
     vyrt_handle part = newModel("bolt");
     vyrt_handle ref = newRef("1", part);
