@@ -372,6 +372,109 @@ TEST_F(XMLWriterTest, LongDocumentsAndLongTextsAreWrittenWhole) {
     EXPECT_EQ(readParsed(file, document), expected + "</r>\n");
 }
 
+// A synthetic description with every operation and every kind of number and text, compared with the
+// bytes recorded from the straightforward version of the writer: its fast paths must not change a
+// single byte. Values come from a fixed pseudo-random sequence and exact arithmetic only,
+// so the document is the same on every machine.
+std::uint64_t fnv1a(const std::string& bytes) {
+    std::uint64_t hash = 14695981039346656037ULL;
+    for (unsigned char c : bytes) {
+        hash ^= c;
+        hash *= 1099511628211ULL;
+    }
+    return hash;
+}
+
+void writeSyntheticDescription(XMLWriter& writer) {
+    std::mt19937_64 random(7);
+    const auto unit = [&random] { return static_cast<double>(random() >> 11) * 0x1p-53; };
+    const auto anyBits = [&random] {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    // Rotations, millimetre positions, tiny and huge magnitudes, whole numbers, raw bit patterns.
+    const auto number = [&](int kind) {
+        switch (kind % 8) {
+            case 0:
+                return 2.0 * unit() - 1.0;
+            case 1:
+                return std::floor(unit() * 4000.0) / 8.0;
+            case 2:
+                return (unit() - 0.5) * 1e-12;
+            case 3:
+                return unit() * 1e25;
+            case 4:
+                return static_cast<double>(static_cast<std::int64_t>(random() >> 20) - (1LL << 43));
+            case 5:
+                return anyBits();
+            case 6:
+                return (unit() - 0.5) * 1e-17;
+            default:
+                return static_cast<double>(random() % 1000) / 10.0;
+        }
+    };
+    const char* const pieces[] = {"bolt", "<",    ">",        "&",    "'",    "\"", "\t",   "\n",        "\r",
+                                  "\x01", "\xE9", "\xFC\xDF", "\x80", "\x81", " ",  "_prt", "0123456789"};
+    const auto text = [&] {
+        std::string t;
+        const int count = static_cast<int>(random() % 6);
+        for (int i = 0; i < count; ++i)
+            t += pieces[random() % (sizeof(pieces) / sizeof(pieces[0]))];
+        return t;
+    };
+    writer.OpenStartTag(mbixml::ROOT_ELEMENT);
+    writer.WriteStringAttribute("version", mbixml::FORMAT_VERSION);
+    writer.CloseStartTag();
+    writer.WriteStartTag(mbixml::INSTANCE_TREE);
+    for (int n = 0; n < 3000; ++n) {
+        writer.OpenStartTag(mbixml::INSTANCE);
+        writer.WriteStringAttribute("name", text() + "<" + std::to_string(n) + ">");
+        writer.WriteIntAttribute("uid", static_cast<int>(random()));
+        writer.WriteStringAttribute("entityUid", text().c_str());
+        writer.WriteBoolAttribute("visible", (n % 3) != 0);
+        writer.CloseStartTag();
+        double values[12];
+        const std::size_t count = random() % 13;
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = number(static_cast<int>(random() % 8));
+        writer.WriteNumberListElement(mbixml::ROTATION, values, count);
+        // One value per statement: the order of evaluating arguments is left to the compiler.
+        const double x = number(n);
+        const double y = number(n + 1);
+        const double z = number(n + 2);
+        writer.WriteTripleElement(mbixml::TRANSLATION, x, y, z);
+        writer.OpenStartTag(mbixml::AMBIENT);
+        writer.WriteDoubleAttribute("r", number(n + 3));
+        writer.WriteDoubleAttribute("g", number(n + 6));
+        writer.CloseEmptyElement();
+        writer.WriteNumberElement(mbixml::SHININESS, number(n + 5));
+        writer.WriteNumberElement(mbixml::MASS, number(n + 6));
+        writer.WriteTextElement(mbixml::UID, text());
+        writer.WriteEndTag(mbixml::INSTANCE);
+    }
+    writer.WriteEndTag(mbixml::INSTANCE_TREE);
+    writer.WriteEndTag(mbixml::ROOT_ELEMENT);
+}
+
+const std::size_t kSyntheticSize = 1306629;
+const std::uint64_t kSyntheticHash = 6779338072149731663ULL;
+
+TEST_F(XMLWriterTest, SyntheticDescriptionKeepsItsRecordedBytes) {
+    platform::ScopedCodePage codePage("Windows-1252");
+    const std::string file = path("synthetic.xml");
+    {
+        XMLWriter writer(file);
+        writeSyntheticDescription(writer);
+        ASSERT_TRUE(writer.Close());
+    }
+    pugi::xml_document document;
+    const std::string bytes = readParsed(file, document);
+    EXPECT_EQ(bytes.size(), kSyntheticSize);
+    EXPECT_EQ(fnv1a(bytes), kSyntheticHash);
+}
+
 // Decimal comma, digit grouping and a different exponent style in every locale the process offers.
 struct CommaNumpunct : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
