@@ -1,6 +1,7 @@
 #include "RemoteTalvox.h"
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -58,6 +59,7 @@ bool RemoteTalvox::connect() {
         return false;
     }
     dispatch_ = std::move(dispatch);
+    oleInitialised_ = SUCCEEDED(initialised);
     return true;
 }
 
@@ -93,5 +95,6 @@ void RemoteTalvox::disconnect() {
     if (!dispatch_)
         return;
     dispatch_.reset();
-    OleUninitialize();
+    if (std::exchange(oleInitialised_, false))
+        OleUninitialize();
 }

@@ -41,4 +41,7 @@ class RemoteTalvox : public Singleton<RemoteTalvox, RemoteTalvoxDestroy> {
     RemoteTalvox() = default;
 
     com::ComPtr<IDispatch> dispatch_;
+    // Whether the OLE initialisation made for the held interface succeeded, so that letting the
+    // interface go undoes only what connecting did, never the caller's own initialisation.
+    bool oleInitialised_ = false;
 };

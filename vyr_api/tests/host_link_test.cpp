@@ -116,6 +116,16 @@ TEST_F(HostLinkTest, FailedOleInitialisationLeavesNothingToUndo) {
     EXPECT_EQ(com::oleInitCount(), 1);
 }
 
+TEST_F(HostLinkTest, HostHeldWithoutItsOwnOleInitialisationLeavesTheCallersOne) {
+    ASSERT_EQ(OleInitialize(nullptr), S_OK);  // the calling application's own
+    com::ComFaults::failNext("OleInitialize", E_UNEXPECTED);
+    EXPECT_EQ(vyrt_connectto_talvox(), 0);
+    EXPECT_EQ(com::oleInitCount(), 1);
+    EXPECT_EQ(vyrt_disconnectfrom_talvox(), 0);
+    EXPECT_EQ(com::oleInitCount(), 1);
+    OleUninitialize();
+}
+
 TEST_F(HostLinkTest, ProcessExitWhileConnectedLetsTheHostGo) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
