@@ -199,8 +199,13 @@ bool withRegistry(bool write, const std::function<bool(json&, bool& changed)>& a
     if (!load(path, doc))
         return false;
     bool changed = false;
-    if (!action(doc, changed))
+    try {
+        if (!action(doc, changed))
+            return false;
+    } catch (const json::exception&) {
+        // Keys or values of the wrong kind below the top: no registry this layer can use or change.
         return false;
+    }
     if (write && changed)
         return save(path, doc);
     return true;
@@ -317,14 +322,15 @@ bool Registry::setDword(const std::string& key, const std::string& name, std::ui
 
 std::optional<std::string> Registry::getString(const std::string& key, const std::string& name) {
     auto value = getValue(key, name);
-    if (!value || value->value("type", "") != "sz" || !(*value)["data"].is_string())
+    if (!value || !value->is_object() || value->value("type", "") != "sz" || !(*value)["data"].is_string())
         return std::nullopt;
     return (*value)["data"].get<std::string>();
 }
 
 std::optional<std::uint32_t> Registry::getDword(const std::string& key, const std::string& name) {
     auto value = getValue(key, name);
-    if (!value || value->value("type", "") != "dword" || !(*value)["data"].is_number_unsigned())
+    if (!value || !value->is_object() || value->value("type", "") != "dword" ||
+        !(*value)["data"].is_number_unsigned())
         return std::nullopt;
     return (*value)["data"].get<std::uint32_t>();
 }

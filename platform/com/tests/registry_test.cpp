@@ -82,12 +82,25 @@ TEST_F(RegistryTest, AnotherProcessSeesWhatOneRegistered) {
 
 TEST_F(RegistryTest, ACorruptFileIsNeitherReadNorOverwritten) {
     const std::string path = folder.file("registry.json");
-    { std::ofstream(path) << "{ not a registry"; }
-    EXPECT_FALSE(Registry::setString("HKCR\\A", "", "v"));
-    EXPECT_FALSE(Registry::getString("HKCR\\A", ""));
-    std::stringstream kept;
-    kept << std::ifstream(path).rdbuf();
-    EXPECT_EQ(kept.str(), "{ not a registry");
+    const char* const corrupt[] = {
+        "{ not a registry",
+        // Well-formed JSON of the right format whose keys or values below the top are of the wrong kind.
+        R"({"format": "vyr-com-registry-1", "keys": {"HKEY_CLASSES_ROOT": 5}, "values": {}})",
+        R"({"format": "vyr-com-registry-1", "keys": {"HKEY_CLASSES_ROOT": {"keys": {"A": {"keys": [],
+            "values": {"": "v"}}}, "values": {}}}, "values": {}})",
+    };
+    for (const char* text : corrupt) {
+        SCOPED_TRACE(text);
+        { std::ofstream(path, std::ios::trunc) << text; }
+        EXPECT_FALSE(Registry::setString("HKCR\\A\\B", "", "v"));
+        EXPECT_FALSE(Registry::getString("HKCR\\A", ""));
+        EXPECT_FALSE(Registry::getDword("HKCR\\A", ""));
+        EXPECT_FALSE(Registry::keyExists("HKCR\\A\\B"));
+        EXPECT_TRUE(Registry::subKeys("HKCR\\A").empty());
+        std::stringstream kept;
+        kept << std::ifstream(path).rdbuf();
+        EXPECT_EQ(kept.str(), text);
+    }
 }
 
 TEST_F(RegistryTest, AnUnwritableLocationFailsTheWrite) {
