@@ -85,3 +85,31 @@ TEST(ExportWalk, SmallAssemblyMatchesGoldenFile) {
     EXPECT_GT(s.session.totalAllocations(), 0u);
     EXPECT_EQ(s.session.liveAllocations(), 0u);
 }
+
+TEST(ExportWalk, UnitsFramesAndStlMatchGoldenFile) {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"MIXED");
+    creo::Model& inchSub = session.addAssembly(L"INCH_SUB", {L"inch lbm second", 1, L"lbm", L"in", L"sec"});
+    creo::Model& block = session.addPart(L"BLOCK/1", {L"inch lbf second", 2, L"lbf", L"in", L"sec"});
+    creo::MassProperties mp;
+    mp.mass = 0.25;
+    mp.centerOfGravity = {0.5, 0.25, 0.125};
+    mp.inertia = {{{1, 2, 3}, {2, 4, 5}, {3, 5, 6}}};
+    block.massProperties = mp;
+    block.geometry = textGeometry();
+    block.addCoordinateSystem(L"QORBEL_TOP", 5).origin = {0, 0, 1};
+    block.addCoordinateSystem(L"OTHER", 6);
+    root.addCoordinateSystem(L"ROOT_QORBEL_", 9);
+    inchSub.addComponent(&block, L"", 3).at(2, 0, 0);
+    root.addComponent(&inchSub, L"SUB", 8).at(10, 0, 0);
+    TempFolder folder;
+    platform::ScopedEnvironment env({});
+    ExportOptions options;
+    options.format = GeometryFormat::STL;
+    options.exportFrames = true;
+    ExportResult result = runExport(root, folder.path(), "mixed", options);
+    ASSERT_EQ(result.failure, "");
+    expectGolden("units_frames_stl.xml", result.xml);
+    EXPECT_TRUE(fileExists(folder.file("block-1_prt.stl")));
+    EXPECT_EQ(session.liveAllocations(), 0u);
+}
