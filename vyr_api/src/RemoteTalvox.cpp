@@ -27,6 +27,17 @@ BSTR commandText(const std::string& command) {
     return text;
 }
 
+// The host's automation object by its ProgID, as IDispatch; none when any step fails.
+com::ComPtr<IDispatch> createHost() {
+    CLSID clsid{};
+    com::ComPtr<IUnknown> unknown;
+    com::ComPtr<IDispatch> dispatch;
+    if (SUCCEEDED(CLSIDFromProgID(kProgId, &clsid)) &&
+        SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, unknown.putVoid())))
+        unknown.queryInterface(IID_IDispatch, dispatch);
+    return dispatch;
+}
+
 }  // namespace
 
 void RemoteTalvoxDestroy::destroy(RemoteTalvox* instance) {
@@ -45,13 +56,15 @@ bool RemoteTalvox::connect() {
         disconnect();
     }
     const HRESULT initialised = OleInitialize(nullptr);
-    CLSID clsid{};
-    com::ComPtr<IUnknown> unknown;
     com::ComPtr<IDispatch> dispatch;
-    if (SUCCEEDED(CLSIDFromProgID(kProgId, &clsid)) &&
-        SUCCEEDED(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, unknown.putVoid())))
-        unknown.queryInterface(IID_IDispatch, dispatch);
-    unknown.reset();
+    try {
+        dispatch = createHost();
+    } catch (...) {
+        // An attempt that ends in an exception (a failed allocation) holds nothing either.
+        if (SUCCEEDED(initialised))
+            OleUninitialize();
+        throw;
+    }
     if (!dispatch) {
         // No interface is held, so no initialisation may stay behind for one.
         if (SUCCEEDED(initialised))
