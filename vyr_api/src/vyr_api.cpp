@@ -95,9 +95,11 @@ int setFlag(vyrt_handle modelRef, int flag, bool CadModelRef::*member) noexcept 
     return VYRT_NO_ERROR;
 }
 
-int runCommand(const std::string& command) {
+// The command text is built inside the guard too: a failed allocation gives 1 like any exception.
+template <class Command>
+int runCommand(Command command) {
     return guarded([&] {
-        return RemoteTalvox::instance().execute(command) ? VYRT_NO_ERROR : VYRT_TALVOX_CONNECT_ERROR;
+        return RemoteTalvox::instance().execute(command()) ? VYRT_NO_ERROR : VYRT_TALVOX_CONNECT_ERROR;
     });
 }
 
@@ -299,14 +301,14 @@ int vyrt_disconnectfrom_talvox(void) {
 
 int vyrt_open_help(const char* topic) {
     if (topic == nullptr)
-        return runCommand(kDefaultHelp);
+        return runCommand([] { return std::string(kDefaultHelp); });
     if (!isPlainTopic(topic))
         return VYRT_INVALID_INPUT;
-    return runCommand(std::string("doc ") + topic);
+    return runCommand([topic] { return std::string("doc ") + topic; });
 }
 
 int vyrt_open_demo(void) {
-    return runCommand(kDemo);
+    return runCommand([] { return std::string(kDemo); });
 }
 
 }  // extern "C"

@@ -78,6 +78,8 @@ TEST_F(AllocationTest, HostCommandsReportAFailedAllocationAs1) {
     const Case cases[] = {
         {"connect", [] { return vyrt_connectto_talvox(); }},
         {"help", [] { return vyrt_open_help(nullptr); }},
+        {"help with a topic", [] { return vyrt_open_help("vyrimport/Body"); }},
+        {"demo", [] { return vyrt_open_demo(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
