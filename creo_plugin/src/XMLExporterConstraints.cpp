@@ -1,9 +1,6 @@
-#include <ostream>
-
 #include "BuildVariant.h"
 #include "ConstraintGeometry.h"
 #include "ConstraintNames.h"
-#include "DebugLog.h"
 #include "ErrorReport.h"
 #include "ToolkitText.h"
 #include "XMLExporter.h"
@@ -48,10 +45,8 @@ void XMLExporter::ExportConstraints(ProMdl assembly) {
     try {
         for (ProAsmcomp& component : components)
             ExportConstraint(component, weldMap);
-    } catch (const std::string& failure) {
+    } catch (const std::string&) {
         // A failure while writing one component's constraints ends this assembly's list only.
-        if (std::ostream* log = DebugLog::Stream())
-            *log << "Constraints of " << ModelName(assembly) << " ended: " << failure << "\n";
     }
     writer->WriteEndTag(mbixml::CONSTRAINTS);
 }
@@ -135,10 +130,8 @@ std::string XMLExporter::ExportConstraintGeometry(ProSelection selection, const 
         } else {
             GeometryKindName(item, kind, position, axis);
         }
-    } catch (const std::string& failure) {
+    } catch (const std::string&) {
         kind = mbixml::UNKNOWN;
-        if (std::ostream* log = DebugLog::Stream())
-            *log << "Constraint geometry not evaluated: " << failure << "\n";
     }
 
     writer->OpenStartTag(mbixml::CONSTRAINT_GEOMETRY);
