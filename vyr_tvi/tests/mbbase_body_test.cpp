@@ -48,6 +48,10 @@ TEST_F(Nodes, ParentIsWrappedAsMBBaseAndANewObjectEachTime) {
     EXPECT_NE(first.objectAt0(), second.objectAt0());
     EXPECT_EQ(textOf(first, "getName"), "parent");
     EXPECT_TRUE(sameToolkitObject(first, second));
+    // A node that kept itself alive as its own ancestor would never be freed.
+    EXPECT_THROW(on(first, "setParent", {child}), HostError);
+    EXPECT_THROW(on(child, "setParent", {child}), HostError);
+    EXPECT_EQ(textOf(on(child, "getParent"), "getName"), "parent");
 }
 
 TEST_F(Nodes, ToolkitNodeLivesExactlyAsLongAsItsLastHolder) {

@@ -1,5 +1,7 @@
 #include "vyr_toolkit/MBBase.h"
 
+#include <stdexcept>
+
 namespace vyr_toolkit {
 
 MBBase::MBBase() = default;
@@ -25,6 +27,11 @@ const std::string& MBBase::getNodeID() const {
 }
 
 void MBBase::setParent(const boost::shared_ptr<MBBase>& parent) {
+    // Nodes keep their parents alive, so a circle of parents would never be freed.
+    for (const MBBase* up = parent.get(); up != nullptr; up = up->parent_.get()) {
+        if (up == this)
+            throw std::invalid_argument("Node " + name_ + " cannot be its own ancestor");
+    }
     parent_ = parent;
 }
 

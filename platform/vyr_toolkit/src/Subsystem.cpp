@@ -1,5 +1,6 @@
 #include "vyr_toolkit/Subsystem.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "vyr_toolkit/SubsystemRef.h"
@@ -79,6 +80,22 @@ void Subsystem::removeJointAt(std::size_t index) {
 }
 
 void Subsystem::addSubsystemRef(const boost::shared_ptr<SubsystemRef>& reference) {
+    // Subsystems keep what they reference alive, so one that placed itself, directly or further down,
+    // would never be freed (and its tree would have no end).
+    std::vector<const Subsystem*> pending;
+    if (reference)
+        pending.push_back(reference->getSubsystem().get());
+    std::set<const Subsystem*> seen;
+    while (!pending.empty()) {
+        const Subsystem* s = pending.back();
+        pending.pop_back();
+        if (s == nullptr || !seen.insert(s).second)
+            continue;
+        if (s == this)
+            throw std::invalid_argument("Subsystem " + name_ + " cannot contain itself");
+        for (const auto& r : s->subsystemRefs_)
+            pending.push_back(r->getSubsystem().get());
+    }
     checkedAdd(subsystemRefs_, reference, name_, "subsystem reference");
 }
 std::size_t Subsystem::getSubsystemRefCount() const {

@@ -20,6 +20,7 @@ class VYR_TOOLKIT_API MBBase {
     virtual void setName(const std::string& name);
     virtual void setNodeID(const std::string& id);
     const std::string& getNodeID() const;
+    // Throws std::invalid_argument when the node would become its own ancestor.
     void setParent(const boost::shared_ptr<MBBase>& parent);
     boost::shared_ptr<MBBase> getParent() const;
 

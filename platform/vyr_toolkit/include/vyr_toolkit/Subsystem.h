@@ -48,6 +48,7 @@ class VYR_TOOLKIT_API Subsystem : public MBBase {
     // Removes the joint at an index (used by the model simplifier).
     void removeJointAt(std::size_t index);
 
+    // Throws std::invalid_argument when the reference would place this subsystem inside itself.
     void addSubsystemRef(const boost::shared_ptr<SubsystemRef>& reference);
     std::size_t getSubsystemRefCount() const;
     boost::shared_ptr<SubsystemRef> getSubsystemRefAt(std::size_t index) const;
