@@ -200,6 +200,20 @@ inline std::vector<RuleCase> twoConstraintCases() {
          T::Success,
          p,
          z},
+        // No redundancy rule covers a perpendicular line or an angle whose A side lies along the pin:
+        // the rules lock the turn about the pin, the constraints do not.
+        {"pin, perpendicular lines, one along it",
+         {lineCn("pin", p, z), lines(C::Perpendicular, "pp", top, z, top, x)},
+         T::Prismatic,
+         T::Success,
+         p,
+         z},
+        {"pin, planes at an angle, one normal along it",
+         {lineCn("pin", p, z), planes(C::Angle, "an", top, z, top, unit(1, 0, 1))},
+         T::Prismatic,
+         T::Success,
+         p,
+         z},
         // 5: an axis with a point on it
         {"pin, point on it",
          {lineCn("pin", p, z), pointCn("pt", p + Vector3(0, 0, 2))},

@@ -46,6 +46,10 @@ const std::map<std::string, Difference> kExpectedDifferences = {
      {1, 0, "fallback weld: no rule for an axis with a line distance"}},
     {"16 pin, offset line distance stays", {1, 0, "fallback weld: no rule for a pin with a line distance"}},
     {"17 line distance, parallel lines", {3, 0, "fallback weld: no rule for a single line distance"}},
+    // Redundant constraints that no removal rule covers.
+    {"pin, perpendicular lines, one along it", {2, 1, "no rule removes a perpendicular line along the pin"}},
+    {"pin, planes at an angle, one normal along it",
+     {2, 1, "no rule removes an angle whose normal lies along the pin"}},
     // A point distance fixes one length only, yet the rule makes a revolute joint.
     {"point distance, plane", {2, 1, "point distance with a plane gives Revolute"}},
     {"point distance, plane distance", {2, 1, "point distance with a plane distance gives Revolute"}},
