@@ -58,25 +58,43 @@ const char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The 8 digits of a value below 10^8, without divisions: value / 10^6 in fixed point with 57
-// fraction bits, rounded up so that no step falls short, then two digits per multiplication by 100
-// (checked against plain conversion for every value below 10^8).
-void writeEightDigits(char* out, std::uint32_t value) {
-    constexpr std::uint64_t kFraction = (1ULL << 57) - 1;
-    std::uint64_t fixed = static_cast<std::uint64_t>(value) * 144115188076ULL;  // ceil(2^57 / 10^6)
-    for (int i = 0; i < 8; i += 2) {
-        std::memcpy(out + i, kDigitPairs + 2 * (fixed >> 57), 2);
-        fixed = (fixed & kFraction) * 100;
-    }
+// The 8 decimal digits of a value below 10^8, one per byte with the first in the lowest byte, as
+// digit values (add '0' to each byte for the text). Splits into 4-digit, 2-digit and 1-digit halves in
+// parallel lanes of one 64-bit word: each quotient is a multiplication and a shift, exact for the
+// lane's range (x / 100 == x * 10486 >> 20 for x < 43699, x / 10 == x * 103 >> 10 for x < 179).
+inline std::uint64_t eightDigitValues(std::uint32_t value) {
+    const std::uint64_t merged = (value / 10000) | (static_cast<std::uint64_t>(value % 10000) << 32);
+    const std::uint64_t hundredsHigh = ((merged * 10486) >> 20) & 0x0000007F0000007FULL;
+    const std::uint64_t hundredsLow = merged - 100 * hundredsHigh;
+    const std::uint64_t pairs = (hundredsLow << 16) + hundredsHigh;
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000FULL;
+    return tens + ((pairs - 10 * tens) << 8);
 }
 
-// The 17 digits of a value in [10^16, 10^17). Kept out of line: inlined into format, GCC 12 turns
-// its divisions by constants into slow division instructions.
-__attribute__((noinline)) void writeDigits(char* out, std::uint64_t value) {
-    const auto high = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
-    writeEightDigits(out + 9, static_cast<std::uint32_t>(value % 100000000));
-    out[0] = static_cast<char>('0' + high / 100000000);
-    writeEightDigits(out + 1, high % 100000000);
+constexpr std::uint64_t kZeros = 0x3030303030303030ULL;
+
+// Trailing zero digits of an 8-digit word from eightDigitValues, which must not be 0: its last
+// nonzero digit is its highest nonzero byte.
+inline int trailingZeroDigits(std::uint64_t digitValues) {
+    return __builtin_clzll(digitValues) / 8;
+}
+
+// The 17 digits of a value in [10^16, 10^17) at `out`; returns how many remain without the
+// trailing zeros (at least 1).
+inline int writeDigits(char* out, std::uint64_t value) {
+    const std::uint64_t rest = value % kTen16;
+    out[0] = static_cast<char>('0' + value / kTen16);
+    const std::uint64_t high = eightDigitValues(static_cast<std::uint32_t>(rest / 100000000));
+    const std::uint64_t low = eightDigitValues(static_cast<std::uint32_t>(rest % 100000000));
+    const std::uint64_t highText = high + kZeros;
+    const std::uint64_t lowText = low + kZeros;
+    std::memcpy(out + 1, &highText, 8);
+    std::memcpy(out + 9, &lowText, 8);
+    if (low != 0)
+        return 17 - trailingZeroDigits(low);
+    if (high != 0)
+        return 9 - trailingZeroDigits(high);
+    return 1;
 }
 
 // The 17 rounded significant digits and the decimal exponent of mantissa * 2^(exponent2 - 52), a
@@ -156,6 +174,45 @@ bool significantDigits(std::uint64_t mantissa, int exponent2, std::uint64_t& dig
     return true;
 }
 
+// significantDigits for the magnitudes met most, about 1e-11 to 1e17, where 5^scale fits in 64 bits
+// and the binary point of value * 10^scale falls inside the low word of one 64 x 64-bit product:
+// the fraction is then that word's low bits, compared with one half without 128-bit shifts.
+inline bool commonSignificantDigits(std::uint64_t mantissa, int exponent2, std::uint64_t& digits,
+                                    int& exponent10) {
+    const unsigned index = static_cast<unsigned>(exponent2 + 54);
+    if (index >= 181)
+        return false;
+    const int estimate = kTables.estimate[index];
+    const int scale = 16 - estimate;
+    const int right = 52 - exponent2 - scale;  // bits below the binary point of the product
+    if (scale < 0 || scale > 27 || right < 1 || right > 63)
+        return false;
+    const uint128 product = static_cast<uint128>(mantissa) * static_cast<std::uint64_t>(kTables.five[scale]);
+    std::uint64_t whole = static_cast<std::uint64_t>(product >> right);
+    const std::uint64_t fraction = static_cast<std::uint64_t>(product) << (64 - right);
+    // value * 10^scale lies in [10^16, 2 * 10^17) by the choice of the estimate.
+    if (whole < kTen16 || whole >= 2 * kTen17)
+        return false;
+    constexpr std::uint64_t kHalf = 1ULL << 63;
+    exponent10 = estimate;
+    bool roundUp;
+    if (whole >= kTen17) {
+        const unsigned last = static_cast<unsigned>(whole % 10);
+        whole /= 10;
+        ++exponent10;
+        roundUp = last > 5 || (last == 5 && (fraction != 0 || (whole & 1) != 0));
+    } else {
+        roundUp = fraction > kHalf || (fraction == kHalf && (whole & 1) != 0);
+    }
+    whole += roundUp ? 1 : 0;
+    if (whole == kTen17) {
+        whole = kTen16;
+        ++exponent10;
+    }
+    digits = whole;
+    return true;
+}
+
 char* copyText(char* out, const char* text) {
     const std::size_t length = std::strlen(text);
     std::memcpy(out, text, length);
@@ -187,17 +244,15 @@ char* format(char* out, double value) {
     }
     std::uint64_t whole;
     int exponent10;
-    if (biased == 0 || !significantDigits(mantissa, exponent2, whole, exponent10))
+    if (biased == 0 || (!commonSignificantDigits(mantissa, exponent2, whole, exponent10) &&
+                        !significantDigits(mantissa, exponent2, whole, exponent10)))
         return std::to_chars(out, out + kMaxLength, value, std::chars_format::general, 17).ptr;
 
     if (negative)
         *out++ = '-';
     // Padded, so that every copy below has a fixed size; the end pointer counts what is kept.
     char digits[40] = {};
-    writeDigits(digits, whole);
-    int length = 17;
-    while (length > 1 && digits[length - 1] == '0')
-        --length;
+    const int length = writeDigits(digits, whole);
 
     if (exponent10 < -4 || exponent10 >= 17) {
         out[0] = digits[0];

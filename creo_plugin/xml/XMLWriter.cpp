@@ -11,7 +11,7 @@
 namespace {
 
 // Bytes gathered before they are handed to the file in one write.
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = 256 * 1024;
 
 constexpr double kSmallValue = 1e-16;
 
@@ -165,6 +165,77 @@ double smallZeroed(double value) {
     return std::fabs(value) < kSmallValue ? 0.0 : value;
 }
 
+// What each byte becomes when a text is escaped straight into the buffer: the same byte, a short
+// replacement, or nothing yet (a byte beyond ASCII: the text needs the code-page conversion first).
+// Must agree with asciiReplacement, which serves the converted texts.
+struct EscapeTable {
+    enum Kind : unsigned char { kCopy, kReplace, kNotAscii };
+    Kind kind[256];
+    char replacement[128][8];  // zero-padded, so that one fixed-size copy writes any of them
+    unsigned char length[128];
+
+    constexpr explicit EscapeTable(bool attribute) : kind(), replacement(), length() {
+        for (int c = 0x80; c < 256; ++c)
+            kind[c] = kNotAscii;
+        for (int c = 0; c < 0x20; ++c)
+            set(c, "\xEF\xBF\xBD");  // U+FFFD
+        if (attribute) {
+            set('\t', "&#9;");
+            set('\n', "&#10;");
+            set('\r', "&#13;");
+        } else {
+            kind[static_cast<int>('\t')] = kind[static_cast<int>('\n')] = kind[static_cast<int>('\r')] =
+                kCopy;
+        }
+        set('"', "&quot;");
+        set('&', "&amp;");
+        set('\'', "&apos;");
+        set('<', "&lt;");
+        set('>', "&gt;");
+    }
+
+    constexpr void set(int c, const char* text) {
+        kind[c] = kReplace;
+        int n = 0;
+        for (; text[n] != '\0'; ++n)
+            replacement[c][n] = text[n];
+        length[c] = static_cast<unsigned char>(n);
+    }
+};
+
+constexpr EscapeTable kAttributeEscapes(true);
+constexpr EscapeTable kContentEscapes(false);
+
+// Longest replacement of one byte, and the bytes a fixed-size replacement copy may touch.
+constexpr std::size_t kEscapeGrowth = 6;
+constexpr std::size_t kEscapeSlack = 8;
+
+// Escapes an ASCII text into `out`, which has room for kEscapeGrowth bytes per byte plus
+// kEscapeSlack; returns the end, or nullptr at the first byte beyond ASCII.
+inline char* escapeAsciiInto(char* out, const char* text, std::size_t size, const EscapeTable& table) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text);
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = data[i];
+        const EscapeTable::Kind kind = table.kind[c];
+        if (kind == EscapeTable::kCopy) {
+            *out++ = static_cast<char>(c);
+        } else if (kind == EscapeTable::kReplace) {
+            std::memcpy(out, table.replacement[c], 8);
+            out += table.length[c];
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
+// Names and texts longer than this are streamed in pieces instead of being written into the buffer in
+// one step.
+constexpr std::size_t kDirectLimit = kBufferSize / 16;
+
+// Room for one number and the blank before it.
+constexpr std::size_t kNumberRoom = xmlnumber::kMaxLength + 1;
+
 }  // namespace
 
 void XMLWriter::FileCloser::operator()(std::FILE* file) const {
@@ -177,6 +248,8 @@ XMLWriter::XMLWriter(const std::string& path) : fileName(path) {
     if (!opened)
         return;
     buffer.reset(new char[kBufferSize]);
+    cursor = buffer.get();
+    limit = cursor + kBufferSize;
     static const char declaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n";
     put(declaration, sizeof(declaration) - 1);
 }
@@ -190,6 +263,8 @@ bool XMLWriter::Close() {
         return Good();
     flushBuffer();
     closed = true;
+    // From now on every reservation fails, and marks the writer failed.
+    cursor = limit = nullptr;
     std::FILE* file = stream.release();
     if (std::fflush(file) != 0)
         failed = true;
@@ -199,33 +274,44 @@ bool XMLWriter::Close() {
 }
 
 void XMLWriter::flushBuffer() {
-    if (used != 0 && std::fwrite(buffer.get(), 1, used, stream.get()) != used)
+    const auto size = static_cast<std::size_t>(cursor - buffer.get());
+    if (size != 0 && std::fwrite(buffer.get(), 1, size, stream.get()) != size)
         failed = true;
-    used = 0;
+    cursor = buffer.get();
 }
 
-char* XMLWriter::reserve(std::size_t size) {
-    if (!opened || closed) {
-        // Nowhere to go: the bytes are lost, and the owner learns it from Good() and Close().
-        if (opened)
-            failed = true;
+bool XMLWriter::writable() {
+    if (opened && !closed)
+        return true;
+    // Nowhere to go: the bytes are lost, and the owner learns it from Good() and Close().
+    if (opened)
+        failed = true;
+    return false;
+}
+
+inline char* XMLWriter::reserve(std::size_t size) {
+    if (static_cast<std::size_t>(limit - cursor) >= size)
+        return cursor;
+    return reserveAfterFlush(size);
+}
+
+char* XMLWriter::reserveAfterFlush(std::size_t size) {
+    if (!writable() || size > kBufferSize)
         return nullptr;
-    }
-    if (used + size > kBufferSize)
-        flushBuffer();
-    return buffer.get() + used;
+    flushBuffer();
+    return cursor;
 }
 
 void XMLWriter::put(char c) {
     if (char* out = reserve(1)) {
         *out = c;
-        ++used;
+        cursor = out + 1;
     }
 }
 
 void XMLWriter::put(const char* data, std::size_t size) {
-    if (size > kBufferSize / 2) {
-        if (reserve(kBufferSize) != nullptr) {
+    if (size > kDirectLimit) {
+        if (writable()) {
             flushBuffer();
             if (std::fwrite(data, 1, size, stream.get()) != size)
                 failed = true;
@@ -233,32 +319,48 @@ void XMLWriter::put(const char* data, std::size_t size) {
         return;
     }
     if (char* out = reserve(size))
-        used = static_cast<std::size_t>(copyBytes(out, data, size) - buffer.get());
+        cursor = copyBytes(out, data, size);
 }
 
 void XMLWriter::putAround(const char* before, std::size_t beforeSize, const std::string& name,
                           const char* after, std::size_t afterSize) {
-    const std::size_t size = beforeSize + name.size() + afterSize;
-    if (size > kBufferSize / 2) {
+    if (name.size() > kDirectLimit) {
         put(before, beforeSize);
         put(name);
         put(after, afterSize);
         return;
     }
-    if (char* out = reserve(size)) {
+    if (char* out = reserve(beforeSize + name.size() + afterSize)) {
         out = copyBytes(out, before, beforeSize);
         out = copyBytes(out, name.data(), name.size());
-        used = static_cast<std::size_t>(copyBytes(out, after, afterSize) - buffer.get());
+        cursor = copyBytes(out, after, afterSize);
     }
-}
-
-void XMLWriter::putNumber(double value) {
-    if (char* out = reserve(xmlnumber::kMaxLength))
-        used += static_cast<std::size_t>(xmlnumber::format(out, value) - out);
 }
 
 void XMLWriter::putEscaped(const std::string& localText, bool attribute) {
     escapeLocal(localText, attribute, [this](const char* data, std::size_t size) { put(data, size); });
+}
+
+void XMLWriter::putEscapedAttribute(const std::string& name, const char* text, std::size_t size) {
+    // Plain ASCII, the common case, goes straight into the buffer; anything else is converted first.
+    if (name.size() <= kDirectLimit && size <= kDirectLimit / kEscapeGrowth) {
+        char* out = reserve(name.size() + 4 + kEscapeGrowth * size + kEscapeSlack);
+        if (out == nullptr)
+            return;
+        *out++ = ' ';
+        out = copyBytes(out, name.data(), name.size());
+        *out++ = '=';
+        *out++ = '"';
+        out = escapeAsciiInto(out, text, size, kAttributeEscapes);
+        if (out != nullptr) {
+            *out++ = '"';
+            cursor = out;
+            return;
+        }
+    }
+    openAttribute(name);
+    putEscaped(std::string(text, size), true);
+    put('"');
 }
 
 void XMLWriter::OpenStartTag(const std::string& name) {
@@ -282,21 +384,20 @@ void XMLWriter::WriteEndTag(const std::string& name) {
 }
 
 void XMLWriter::putAttribute(const std::string& name, const char* value, std::size_t valueSize) {
-    const std::size_t size = name.size() + valueSize + 4;
-    if (size > kBufferSize / 2) {
+    if (name.size() > kDirectLimit || valueSize > kDirectLimit) {
         openAttribute(name);
         put(value, valueSize);
         put('"');
         return;
     }
-    if (char* out = reserve(size)) {
+    if (char* out = reserve(name.size() + valueSize + 4)) {
         *out++ = ' ';
         out = copyBytes(out, name.data(), name.size());
         *out++ = '=';
         *out++ = '"';
         out = copyBytes(out, value, valueSize);
         *out++ = '"';
-        used = static_cast<std::size_t>(out - buffer.get());
+        cursor = out;
     }
 }
 
@@ -305,13 +406,14 @@ void XMLWriter::openAttribute(const std::string& name) {
 }
 
 void XMLWriter::WriteStringAttribute(const std::string& name, const std::string& text) {
-    openAttribute(name);
-    putEscaped(text, true);
-    put('"');
+    putEscapedAttribute(name, text.data(), text.size());
 }
 
 void XMLWriter::WriteStringAttribute(const std::string& name, const char* text) {
-    WriteStringAttribute(name, text != nullptr ? std::string(text) : std::string());
+    if (text == nullptr)
+        putEscapedAttribute(name, "", 0);
+    else
+        putEscapedAttribute(name, text, std::strlen(text));
 }
 
 void XMLWriter::WriteIntAttribute(const std::string& name, int value) {
@@ -321,9 +423,21 @@ void XMLWriter::WriteIntAttribute(const std::string& name, int value) {
 }
 
 void XMLWriter::WriteDoubleAttribute(const std::string& name, double value) {
-    char text[xmlnumber::kMaxLength];
-    const char* end = xmlnumber::format(text, smallZeroed(value));
-    putAttribute(name, text, static_cast<std::size_t>(end - text));
+    if (name.size() > kDirectLimit) {
+        char text[xmlnumber::kMaxLength];
+        const char* end = xmlnumber::format(text, smallZeroed(value));
+        putAttribute(name, text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    if (char* out = reserve(name.size() + 4 + xmlnumber::kMaxLength)) {
+        *out++ = ' ';
+        out = copyBytes(out, name.data(), name.size());
+        *out++ = '=';
+        *out++ = '"';
+        out = xmlnumber::format(out, smallZeroed(value));
+        *out++ = '"';
+        cursor = out;
+    }
 }
 
 void XMLWriter::WriteBoolAttribute(const std::string& name, bool value) {
@@ -334,15 +448,49 @@ void XMLWriter::WriteBoolAttribute(const std::string& name, bool value) {
 }
 
 void XMLWriter::WriteTextElement(const std::string& name, const std::string& text) {
+    if (name.size() <= kDirectLimit && text.size() <= kDirectLimit / kEscapeGrowth) {
+        char* out = reserve(2 * name.size() + 5 + kEscapeGrowth * text.size() + kEscapeSlack);
+        if (out == nullptr)
+            return;
+        *out++ = '<';
+        out = copyBytes(out, name.data(), name.size());
+        *out++ = '>';
+        out = escapeAsciiInto(out, text.data(), text.size(), kContentEscapes);
+        if (out != nullptr) {
+            *out++ = '<';
+            *out++ = '/';
+            out = copyBytes(out, name.data(), name.size());
+            *out++ = '>';
+            *out++ = '\n';
+            cursor = out;
+            return;
+        }
+    }
     putAround("<", 1, name, ">", 1);
     putEscaped(text, false);
     WriteEndTag(name);
 }
 
 void XMLWriter::WriteNumberElement(const std::string& name, double value) {
-    putAround("<", 1, name, ">", 1);
-    putNumber(value);
-    WriteEndTag(name);
+    if (name.size() > kDirectLimit) {
+        putAround("<", 1, name, ">", 1);
+        if (char* out = reserve(xmlnumber::kMaxLength))
+            cursor = xmlnumber::format(out, value);
+        WriteEndTag(name);
+        return;
+    }
+    if (char* out = reserve(2 * name.size() + 5 + xmlnumber::kMaxLength)) {
+        *out++ = '<';
+        out = copyBytes(out, name.data(), name.size());
+        *out++ = '>';
+        out = xmlnumber::format(out, value);
+        *out++ = '<';
+        *out++ = '/';
+        out = copyBytes(out, name.data(), name.size());
+        *out++ = '>';
+        *out++ = '\n';
+        cursor = out;
+    }
 }
 
 void XMLWriter::WriteNumberListElement(const std::string& name, const std::vector<double>& values) {
@@ -351,12 +499,19 @@ void XMLWriter::WriteNumberListElement(const std::string& name, const std::vecto
 
 void XMLWriter::WriteNumberListElement(const std::string& name, const double* values, std::size_t count) {
     putAround("<", 1, name, ">", 1);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (char* out = reserve(xmlnumber::kMaxLength + 1)) {
-            if (i > 0)
-                *out++ = ' ';
-            used = static_cast<std::size_t>(xmlnumber::format(out, smallZeroed(values[i])) - buffer.get());
+    // One reservation for a block of numbers; the blank goes before every number but the first.
+    constexpr std::size_t kBlock = kDirectLimit / kNumberRoom;
+    for (std::size_t start = 0; start < count; start += kBlock) {
+        const std::size_t end = count - start < kBlock ? count : start + kBlock;
+        char* out = reserve((end - start) * kNumberRoom);
+        if (out == nullptr)
+            break;
+        for (std::size_t i = start; i < end; ++i) {
+            *out = ' ';
+            out += i > 0 ? 1 : 0;
+            out = xmlnumber::format(out, smallZeroed(values[i]));
         }
+        cursor = out;
     }
     WriteEndTag(name);
 }

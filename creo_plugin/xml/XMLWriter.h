@@ -71,16 +71,21 @@ class XMLWriter {
         void operator()(std::FILE* file) const;
     };
 
-    // Room for `size` more bytes in the buffer, or nullptr when nothing can be written.
+    // Room for `size` more bytes in the buffer (flushing it when it lacks them), or nullptr when
+    // nothing can be written; the caller moves `cursor` past what it wrote.
     char* reserve(std::size_t size);
+    char* reserveAfterFlush(std::size_t size);
+    // Whether bytes can still go to the file; false marks an opened writer failed.
+    bool writable();
     void put(char c);
     void put(const char* data, std::size_t size);
     void put(const std::string& text) { put(text.data(), text.size()); }
     // `before`, the name and `after` in one step.
     void putAround(const char* before, std::size_t beforeSize, const std::string& name, const char* after,
                    std::size_t afterSize);
-    void putNumber(double value);
     void putEscaped(const std::string& localText, bool attribute);
+    // ` name="text"` with the text escaped.
+    void putEscapedAttribute(const std::string& name, const char* text, std::size_t size);
     void openAttribute(const std::string& name);
     // ` name="value"` in one step; the value is written as it is.
     void putAttribute(const std::string& name, const char* value, std::size_t valueSize);
@@ -90,7 +95,9 @@ class XMLWriter {
     std::string fileName;
     // Bytes not yet handed to the stream: a fixed block, so memory does not grow with the document.
     std::unique_ptr<char[]> buffer;
-    std::size_t used = 0;
+    // Next free byte and end of the buffer; both null while nothing can be written.
+    char* cursor = nullptr;
+    char* limit = nullptr;
     bool opened = false;
     bool failed = false;
     bool closed = false;
