@@ -124,28 +124,29 @@ UiScript UiScript::parse(const std::string& text) {
     return script;
 }
 
-std::optional<FolderAnswer> UiScript::nextFolder() {
-    if (folders_.empty())
+namespace {
+
+template <class Answer>
+std::optional<Answer> takeFirst(std::deque<Answer>& answers) {
+    if (answers.empty())
         return std::nullopt;
-    FolderAnswer answer = folders_.front();
-    folders_.pop_front();
+    Answer answer = std::move(answers.front());
+    answers.pop_front();
     return answer;
+}
+
+}  // namespace
+
+std::optional<FolderAnswer> UiScript::nextFolder() {
+    return takeFirst(folders_);
 }
 
 std::optional<PromptAnswer> UiScript::nextPrompt() {
-    if (prompts_.empty())
-        return std::nullopt;
-    PromptAnswer answer = prompts_.front();
-    prompts_.pop_front();
-    return answer;
+    return takeFirst(prompts_);
 }
 
 std::optional<DialogStep> UiScript::nextDialogStep() {
-    if (steps_.empty())
-        return std::nullopt;
-    DialogStep step = steps_.front();
-    steps_.pop_front();
-    return step;
+    return takeFirst(steps_);
 }
 
 }  // namespace creo
