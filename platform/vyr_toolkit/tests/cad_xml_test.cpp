@@ -100,6 +100,27 @@ TEST_F(CadXmlTest, LocalTextBecomesUtf8) {
               std::string::npos);
 }
 
+TEST_F(CadXmlTest, AttributeTextsAreEscaped) {
+    struct Case {
+        const char* name;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"a\"b", "a&quot;b"},
+        {"it's", "it&apos;s"},
+        {"x>y<z&", "x&gt;y&lt;z&amp;"},
+        {"a\tb\nc\rd", "a&#9;b&#10;c&#13;d"},
+        {"bell\x07.", "bell\xEF\xBF\xBD."},
+    };
+    for (const Case& c : cases) {
+        root->name = c.name;
+        std::string text;
+        converter->writeToXML(text, "");
+        EXPECT_NE(text.find(std::string("<Model id=\"1\" name=\"") + c.written + "\""), std::string::npos)
+            << c.written;
+    }
+}
+
 TEST_F(CadXmlTest, TargetFileGetsTheSameTextOrAStatusSaysWhyNot) {
     const auto folder = std::filesystem::temp_directory_path() / ("cad_xml_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
