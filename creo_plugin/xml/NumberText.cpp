@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Descriptions are mostly numbers, and the general fixed-precision conversion of the standard library
 // is slow for them. The common magnitudes are done here exactly in 128-bit integers: the 17 leading
 // digits of the double's exact value, rounded to nearest with ties to even as "%.17g" does. Every
@@ -79,13 +83,43 @@ inline int trailingZeroDigits(std::uint64_t digitValues) {
     return __builtin_clzll(digitValues) / 8;
 }
 
+#if defined(__SSE2__)
+// The 16 digits of high * 10^8 + low (both below 10^8) as digit values, one per byte in reading order:
+// the same halving steps as eightDigitValues, for both halves at once in the lanes of one register
+// (x / 100 == ((x >> 2) * 2622) >> 16 for x < 10^4, x / 10 == (x * 6554) >> 16 for x < 100).
+inline __m128i sixteenDigitValues(std::uint32_t high, std::uint32_t low) {
+    const __m128i value = _mm_set_epi64x(low, high);
+    const __m128i quarters =
+        _mm_srli_epi64(_mm_mul_epu32(value, _mm_set1_epi32(static_cast<int>(0xD1B71759))), 45);
+    const __m128i remainders = _mm_sub_epi64(value, _mm_mul_epu32(quarters, _mm_set1_epi32(10000)));
+    const __m128i groups = _mm_or_si128(quarters, _mm_slli_epi64(remainders, 32));  // 4 digits per 32 bits
+    const __m128i hundreds = _mm_mulhi_epu16(_mm_srli_epi32(groups, 2), _mm_set1_epi32(2622));
+    const __m128i pairs = _mm_or_si128(
+        hundreds, _mm_slli_epi32(_mm_sub_epi16(groups, _mm_mullo_epi16(hundreds, _mm_set1_epi32(100))), 16));
+    const __m128i tens = _mm_mulhi_epu16(pairs, _mm_set1_epi16(6554));
+    return _mm_or_si128(tens,
+                        _mm_slli_epi16(_mm_sub_epi16(pairs, _mm_mullo_epi16(tens, _mm_set1_epi16(10))), 8));
+}
+#endif
+
 // The 17 digits of a value in [10^16, 10^17) at `out`; returns how many remain without the
 // trailing zeros (at least 1).
 inline int writeDigits(char* out, std::uint64_t value) {
-    const std::uint64_t rest = value % kTen16;
-    out[0] = static_cast<char>('0' + value / kTen16);
-    const std::uint64_t high = eightDigitValues(static_cast<std::uint32_t>(rest / 100000000));
-    const std::uint64_t low = eightDigitValues(static_cast<std::uint32_t>(rest % 100000000));
+    const auto upper = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
+    const auto first = upper / 100000000;
+    out[0] = static_cast<char>('0' + first);
+    const std::uint32_t highValue = upper - first * 100000000;
+    const auto lowValue = static_cast<std::uint32_t>(value - upper * 100000000ULL);
+#if defined(__SSE2__)
+    const __m128i digits = sixteenDigitValues(highValue, lowValue);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1),
+                     _mm_add_epi8(digits, _mm_set1_epi8(static_cast<char>('0'))));
+    const unsigned nonzero =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_setzero_si128()))) & 0xFFFFu;
+    return nonzero == 0 ? 1 : 33 - __builtin_clz(nonzero);
+#else
+    const std::uint64_t high = eightDigitValues(highValue);
+    const std::uint64_t low = eightDigitValues(lowValue);
     const std::uint64_t highText = high + kZeros;
     const std::uint64_t lowText = low + kZeros;
     std::memcpy(out + 1, &highText, 8);
@@ -95,6 +129,34 @@ inline int writeDigits(char* out, std::uint64_t value) {
     if (high != 0)
         return 9 - trailingZeroDigits(high);
     return 1;
+#endif
+}
+
+// The 17 digits of value * 10^scale = whole + fraction, with whole in [10^16, 10^18), rounded to nearest
+// with ties to even; false when whole is out of that range. The fraction is known by its relation to
+// one half and whether it is zero.
+inline bool roundToSeventeen(std::uint64_t whole, bool aboveHalf, bool atHalf, bool exact, int estimate,
+                             std::uint64_t& digits, int& exponent10) {
+    if (whole < kTen16 || whole >= 10 * kTen17)
+        return false;
+    exponent10 = estimate;
+    bool roundUp;
+    if (whole >= kTen17) {
+        // 18 digits: the last one decides, the fraction only breaks a tie.
+        const unsigned last = static_cast<unsigned>(whole % 10);
+        whole /= 10;
+        ++exponent10;
+        roundUp = last > 5 || (last == 5 && (!exact || (whole & 1) != 0));
+    } else {
+        roundUp = aboveHalf || (atHalf && (whole & 1) != 0);
+    }
+    whole += roundUp ? 1 : 0;
+    if (whole == kTen17) {
+        whole = kTen16;
+        ++exponent10;
+    }
+    digits = whole;
+    return true;
 }
 
 // The 17 rounded significant digits and the decimal exponent of mantissa * 2^(exponent2 - 52), a
@@ -151,27 +213,7 @@ bool significantDigits(std::uint64_t mantissa, int exponent2, std::uint64_t& dig
         atHalf = remainder * 2 == denominator;
         exact = remainder == 0;
     }
-    if (whole < kTen16)
-        return false;
-
-    exponent10 = estimate;
-    bool roundUp;
-    if (whole >= kTen17) {
-        // 18 digits: the last one decides, the fraction only breaks a tie.
-        const unsigned last = static_cast<unsigned>(whole % 10);
-        whole /= 10;
-        ++exponent10;
-        roundUp = last > 5 || (last == 5 && (!exact || (whole & 1) != 0));
-    } else {
-        roundUp = aboveHalf | (atHalf & ((whole & 1) != 0));
-    }
-    whole += roundUp ? 1 : 0;
-    if (whole == kTen17) {
-        whole = kTen16;
-        ++exponent10;
-    }
-    digits = whole;
-    return true;
+    return roundToSeventeen(whole, aboveHalf, atHalf, exact, estimate, digits, exponent10);
 }
 
 // significantDigits for the magnitudes met most, about 1e-11 to 1e17, where 5^scale fits in 64 bits
@@ -190,27 +232,9 @@ inline bool commonSignificantDigits(std::uint64_t mantissa, int exponent2, std::
     const uint128 product = static_cast<uint128>(mantissa) * static_cast<std::uint64_t>(kTables.five[scale]);
     std::uint64_t whole = static_cast<std::uint64_t>(product >> right);
     const std::uint64_t fraction = static_cast<std::uint64_t>(product) << (64 - right);
-    // value * 10^scale lies in [10^16, 2 * 10^17) by the choice of the estimate.
-    if (whole < kTen16 || whole >= 2 * kTen17)
-        return false;
     constexpr std::uint64_t kHalf = 1ULL << 63;
-    exponent10 = estimate;
-    bool roundUp;
-    if (whole >= kTen17) {
-        const unsigned last = static_cast<unsigned>(whole % 10);
-        whole /= 10;
-        ++exponent10;
-        roundUp = last > 5 || (last == 5 && (fraction != 0 || (whole & 1) != 0));
-    } else {
-        roundUp = fraction > kHalf || (fraction == kHalf && (whole & 1) != 0);
-    }
-    whole += roundUp ? 1 : 0;
-    if (whole == kTen17) {
-        whole = kTen16;
-        ++exponent10;
-    }
-    digits = whole;
-    return true;
+    return roundToSeventeen(whole, fraction > kHalf, fraction == kHalf, fraction == 0, estimate, digits,
+                            exponent10);
 }
 
 char* copyText(char* out, const char* text) {
@@ -219,45 +243,16 @@ char* copyText(char* out, const char* text) {
     return out + length;
 }
 
-}  // namespace
-
-char* format(char* out, double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    const bool negative = (bits >> 63) != 0;
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
-    if (biased == 0x7FF) {
-        if (fraction != 0)
-            return copyText(out, negative ? "-nan" : "nan");
-        return copyText(out, negative ? "-inf" : "inf");
-    }
-    const int exponent2 = biased - 1023;
-    const std::uint64_t mantissa = fraction | (1ULL << 52);
-    // Whole numbers below 2^53, 0 and -0 included, are common in transforms and need no rounding.
-    const bool zero = biased == 0 && fraction == 0;
-    if (zero || (exponent2 >= 0 && exponent2 <= 52 && (fraction & ((1ULL << (52 - exponent2)) - 1)) == 0)) {
-        if (negative)
-            *out++ = '-';
-        const std::uint64_t integer = zero ? 0 : mantissa >> (52 - exponent2);
-        return std::to_chars(out, out + 24, integer).ptr;
-    }
-    std::uint64_t whole;
-    int exponent10;
-    if (biased == 0 || (!commonSignificantDigits(mantissa, exponent2, whole, exponent10) &&
-                        !significantDigits(mantissa, exponent2, whole, exponent10)))
-        return std::to_chars(out, out + kMaxLength, value, std::chars_format::general, 17).ptr;
-
-    if (negative)
-        *out++ = '-';
+// The text of digits * 10^(exponent10 - 16), digits in [10^16, 10^17), as "%.17g" lays it out.
+inline char* writeSignificant(char* out, std::uint64_t digits, int exponent10) {
     // Padded, so that every copy below has a fixed size; the end pointer counts what is kept.
-    char digits[40] = {};
-    const int length = writeDigits(digits, whole);
+    char text[40] = {};
+    const int length = writeDigits(text, digits);
 
     if (exponent10 < -4 || exponent10 >= 17) {
-        out[0] = digits[0];
+        out[0] = text[0];
         out[1] = '.';
-        std::memcpy(out + 2, digits + 1, 16);
+        std::memcpy(out + 2, text + 1, 16);
         out += length > 1 ? length + 1 : 1;
         *out++ = 'e';
         *out++ = exponent10 < 0 ? '-' : '+';
@@ -271,11 +266,11 @@ char* format(char* out, double value) {
     }
     if (exponent10 >= 0) {
         const int integerDigits = exponent10 + 1;
-        std::memcpy(out, digits, 17);
+        std::memcpy(out, text, 17);
         out += integerDigits;
         if (length > integerDigits) {
             out[0] = '.';
-            std::memcpy(out + 1, digits + integerDigits, 16);
+            std::memcpy(out + 1, text + integerDigits, 16);
             out += 1 + length - integerDigits;
         }
         return out;
@@ -283,8 +278,60 @@ char* format(char* out, double value) {
     // 0.1 down to 0.0001: "0." and up to three zeros before the digits.
     std::memcpy(out, "0.000", 5);
     out += 1 - exponent10;
-    std::memcpy(out, digits, 17);
+    std::memcpy(out, text, 17);
     return out + length;
+}
+
+// Everything but zero, whole numbers and the common magnitudes; kept out of line so that the common
+// path needs few registers.
+__attribute__((noinline)) char* formatOther(char* out, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((1ULL << 52) - 1);
+    if (biased == 0x7FF) {
+        if (fraction != 0)
+            return copyText(out, negative ? "-nan" : "nan");
+        return copyText(out, negative ? "-inf" : "inf");
+    }
+    std::uint64_t digits;
+    int exponent10;
+    if (biased == 0 || !significantDigits(fraction | (1ULL << 52), biased - 1023, digits, exponent10))
+        return std::to_chars(out, out + kMaxLength, value, std::chars_format::general, 17).ptr;
+    if (negative)
+        *out++ = '-';
+    return writeSignificant(out, digits, exponent10);
+}
+
+}  // namespace
+
+char* format(char* out, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    const std::uint64_t magnitude = bits & ~(1ULL << 63);
+    *out = '-';
+    out += bits >> 63;
+    if (magnitude == 0) {
+        *out = '0';
+        return out + 1;
+    }
+    const int exponent2 = static_cast<int>(magnitude >> 52) - 1023;
+    const std::uint64_t mantissa = (magnitude & ((1ULL << 52) - 1)) | (1ULL << 52);
+    // Whole numbers below 2^53 are common in transforms and need no rounding.
+    if (exponent2 >= 0 && exponent2 <= 52 && (mantissa & ((1ULL << (52 - exponent2)) - 1)) == 0) {
+        const std::uint64_t integer = mantissa >> (52 - exponent2);
+        if (integer < 10) {
+            *out = static_cast<char>('0' + integer);
+            return out + 1;
+        }
+        return std::to_chars(out, out + 24, integer).ptr;
+    }
+    std::uint64_t digits;
+    int exponent10;
+    if (commonSignificantDigits(mantissa, exponent2, digits, exponent10))
+        return writeSignificant(out, digits, exponent10);
+    return formatOther(out - (bits >> 63), value);
 }
 
 }  // namespace xmlnumber
