@@ -279,6 +279,8 @@ TEST(Constraints, UnevaluableReferencesAreWrittenAsUnknownAndTheListGoesOn) {
     constrain(s.root, second, PRO_ASM_INSERT, {1}, L"BORE", {3}, L"AXIS");
     // The bore axis evaluates the first time only.
     s.session.failures().failAfter("ProAxisDataGet", 1, 1, "BASE:BORE");
+    // The next component's placed side cannot be read at all.
+    s.session.failures().fail("ProSelectionModelitemGet", "ASM:3:0:comp");
 
     ExportResult result = s.run();
     ASSERT_EQ(result.failure, "");
@@ -303,13 +305,16 @@ TEST(Constraints, UnevaluableReferencesAreWrittenAsUnknownAndTheListGoesOn) {
         }
     }
     EXPECT_EQ(kinds, (std::vector<std::string>{"line", "line", "plane", "Unknown", "Unknown", "plane",
-                                               "plane", "plane", "line", "line"}));
+                                               "plane", "plane", "line", "Unknown"}));
     const std::string rule(81, '-');
     EXPECT_EQ(result.errorText,
               "Constrained Instances: '1', '2'\nConstraint Name: Coincident_2_1\n"
               "Error Details: The constraint references a geometry that is not supported.\n" +
                   rule +
                   "\nConstrained Instances: '1', '2'\nConstraint Name: Coincident_2_2\n"
+                  "Error Details: The constraint references a geometry that is not supported.\n" +
+                  rule +
+                  "\nConstrained Instances: '1', '3'\nConstraint Name: Concentric_3_0\n"
                   "Error Details: The constraint references a geometry that is not supported.\n" +
                   rule + "\n");
     EXPECT_EQ(s.session.liveAllocations(), 0u);
