@@ -5,6 +5,7 @@
 #include <string>
 
 #include "AddinApp.h"
+#include "BuildVariant.h"
 #include "MessageTexts.h"
 #include "creo_toolkit/Application.h"
 #include "platform/Visibility.h"
@@ -17,10 +18,27 @@ constexpr std::size_t kErrorTextRoom = 80;
 
 }  // namespace
 
+// Only the build for the main toolkit release writes its start arguments.
+constexpr bool kWritesArguments = !build::older && build::release == 70;
+
+#ifdef CREO_PLUGIN_OLDER_BUILD
+#ifndef CREO_PLUGIN_FILE_NAME
+#define CREO_PLUGIN_FILE_NAME "creo_plugin.dll"
+#endif
+// What the older host reads about the plug-in it loads.
+extern "C" {
+VYR_VISIBLE extern const char creo_plugin_version[] = "4.0.0";
+VYR_VISIBLE extern const char creo_plugin_build_date[] = __DATE__;
+VYR_VISIBLE extern const char creo_plugin_relative_path[] = "bin\\win64\\" CREO_PLUGIN_FILE_NAME;
+}
+#endif
+
 int user_initialize(int argc, char* argv[], char* version, char* build, wchar_t errorText[80]) {
-    for (int i = 0; i < argc; ++i)
-        std::cout << "   argv[" << i << "]: " << (argv[i] ? argv[i] : "") << "\n";
-    std::cout.flush();
+    if (kWritesArguments) {
+        for (int i = 0; i < argc; ++i)
+            std::cout << "   argv[" << i << "]: " << (argv[i] ? argv[i] : "") << "\n";
+        std::cout.flush();
+    }
     std::string message;
     int result = theApp.Initialize(version, build, message);
     if (errorText != nullptr) {
