@@ -1,5 +1,7 @@
 // computeConnections over many instance pairs (near-linear growth expected) and over one pair that
-// holds many constraints (no worse than quadratic expected).
+// holds many constraints (no worse than quadratic expected). AddOnly (grouping alone) and CopyOnly
+// (a plain copy of the constraints) are baselines: CopyOnly shows how the machine's memory alone
+// scales from 10k to 100k constraints.
 
 #include <benchmark/benchmark.h>
 
@@ -110,6 +112,23 @@ void run(benchmark::State& state, const std::vector<C>& constraints) {
     state.counters["constraints"] = static_cast<double>(constraints.size());
 }
 
+void BM_AddOnly(benchmark::State& state) {
+    const std::vector<C> constraints = manyPairs(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Constraints2Connections engine;
+        for (const C& c : constraints) {
+            engine.add(c);
+        }
+        benchmark::DoNotOptimize(&engine);
+    }
+}
+void BM_CopyOnly(benchmark::State& state) {
+    const std::vector<C> constraints = manyPairs(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<C> copy = constraints;
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
 void BM_ManyPairs(benchmark::State& state) {
     run(state, manyPairs(static_cast<int>(state.range(0))));
 }
@@ -119,5 +138,7 @@ void BM_OnePair(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_AddOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyPairs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePair)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

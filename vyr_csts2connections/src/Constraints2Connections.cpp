@@ -1,5 +1,7 @@
 #include "vyr_csts2connections/Constraints2Connections.h"
 
+#include <algorithm>
+#include <functional>
 #include <tuple>
 
 namespace vyr {
@@ -38,37 +40,52 @@ Constraints2Connections& Constraints2Connections::operator=(const Constraints2Co
 Constraints2Connections& Constraints2Connections::operator=(Constraints2Connections&&) noexcept = default;
 Constraints2Connections::~Constraints2Connections() = default;
 
+std::size_t Constraints2Connections::PathPairHash::operator()(
+    const std::pair<std::string, std::string>& paths) const {
+    const std::size_t low = std::hash<std::string>()(paths.first);
+    return low ^ (std::hash<std::string>()(paths.second) + 0x9e3779b97f4a7c15ull + (low << 6) + (low >> 2));
+}
+
 void Constraints2Connections::add(const Constraint& constraint) {
+    const std::string& pathOne = constraint.getGeometryOne().getInstUidPath();
+    const std::string& pathTwo = constraint.getGeometryTwo().getInstUidPath();
+    std::pair<std::string, std::string> paths =
+        pathOne < pathTwo ? std::make_pair(pathOne, pathTwo) : std::make_pair(pathTwo, pathOne);
+    const auto found = groupIndex.find(paths);
+    if (found != groupIndex.end()) {
+        groups[found->second].constraints.push_back(constraint);
+        return;
+    }
     const ConstraintKey key = constraint.getKey();
     const std::uint32_t low = key.one < key.two ? key.one : key.two;
     const std::uint32_t high = key.one < key.two ? key.two : key.one;
-    const std::string& pathOne = constraint.getGeometryOne().getInstUidPath();
-    const std::string& pathTwo = constraint.getGeometryTwo().getInstUidPath();
-    GroupOrder order{std::to_string(low) + std::to_string(high), pathOne < pathTwo ? pathOne : pathTwo,
-                     pathOne < pathTwo ? pathTwo : pathOne};
-    auto found = groups.find(order);
-    if (found == groups.end()) {
-        groups.emplace(std::move(order), Group{key, {constraint}});
-    } else {
-        found->second.constraints.push_back(constraint);
-    }
+    groups.push_back(Group{GroupOrder{std::to_string(low) + std::to_string(high), paths.first, paths.second},
+                           key,
+                           {constraint}});
+    groupIndex.emplace(std::move(paths), groups.size() - 1);
 }
 
 void Constraints2Connections::computeConnections() {
-    for (const auto& entry : groups) {
-        connections.push_back(computeConnection(entry.second.constraints));
+    std::vector<const Group*> ordered;
+    ordered.reserve(groups.size());
+    for (const Group& group : groups) {
+        ordered.push_back(&group);
+    }
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Group* a, const Group* b) { return a->order < b->order; });
+    connections.reserve(connections.size() + ordered.size());
+    for (const Group* group : ordered) {
+        connections.push_back(computeConnection(group->constraints));
     }
 }
 
 Connection Constraints2Connections::computeConnection(const Constraints& group) const {
-    const Constraints reduced = removeRedundant(group);
+    Constraints reduced = removeRedundant(group);
     Connection connection = [&] {
         switch (reduced.size()) {
-            case 1: {
-                Constraints single = reduced;
-                single.front().revertGeometryTypeIfNeeded();
-                return processSingle(single);
-            }
+            case 1:
+                reduced.front().revertGeometryTypeIfNeeded();
+                return processSingle(reduced);
             case 2:
                 return processTwo(reduced);
             case 3:

@@ -98,7 +98,7 @@ Connection Constraints2Connections::connectionWithBase(Connection::Type type, co
     const Transform3 placement = base.getTransform().compose(baseFrame.getTransform());
     const Frame followerFrame =
         computeFollower(baseFrame, follower.getTransform().inverseCompose(placement), follower.getInstUids());
-    return Connection(type, baseFrame, followerFrame, list);
+    return Connection(type, baseFrame, followerFrame, list, Connection::FromRules{});
 }
 
 Connection Constraints2Connections::computeConnectionAlongZAxis(Connection::Type type,
@@ -228,16 +228,17 @@ Connection Constraints2Connections::createPerpendicularConstraint(const Constrai
     if (base == nullptr) {
         return processGeneral(list);
     }
-    return Connection(
-        Connection::Perpendicular, computeBase(base->getPosition(), base->getAxis(), base->getInstUids()),
-        computeBase(follower->getPosition(), follower->getAxis(), follower->getInstUids()), list);
+    return Connection(Connection::Perpendicular,
+                      computeBase(base->getPosition(), base->getAxis(), base->getInstUids()),
+                      computeBase(follower->getPosition(), follower->getAxis(), follower->getInstUids()),
+                      list, Connection::FromRules{});
 }
 
 Connection Constraints2Connections::createDistanceConstraint(const Constraints& list) const {
     const G& one = list.front().getGeometryOne();
     const G& two = list.front().getGeometryTwo();
     return Connection(Connection::Distance, computeBase(one.getPosition(), one.getInstUids()),
-                      computeBase(two.getPosition(), two.getInstUids()), list);
+                      computeBase(two.getPosition(), two.getInstUids()), list, Connection::FromRules{});
 }
 
 Connection Constraints2Connections::createSphericalJoint(const Constraints& list) const {

@@ -71,6 +71,11 @@ class VYR_VISIBLE Connection {
   private:
     friend class Constraints2Connections;
 
+    // A connection of the rules; its original constraints are filled in afterwards by the engine.
+    struct FromRules {};
+    Connection(Type type, const Frame& baseFrame, const Frame& followerFrame,
+               const std::vector<Constraint>& constraints, FromRules);
+
     const std::vector<Constraint>& getOriginalConstraints() const { return originalConstraints; }
     void setOriginalConstraints(const std::vector<Constraint>& group) { originalConstraints = group; }
 

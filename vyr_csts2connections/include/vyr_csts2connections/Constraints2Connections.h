@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -42,10 +44,13 @@ class VYR_VISIBLE Constraints2Connections {
         bool operator<(const GroupOrder& other) const;
     };
     struct Group {
+        GroupOrder order;
         ConstraintKey key;  // of the first constraint added
         std::vector<Constraint> constraints;
     };
-    // Constraints of a group by key text; they point into the group being reduced.
+    struct PathPairHash {
+        std::size_t operator()(const std::pair<std::string, std::string>& paths) const;
+    };
     using ConstraintsByKeyText = std::map<std::string, std::vector<const Constraint*>>;
     using Constraints = std::vector<Constraint>;
 
@@ -105,7 +110,10 @@ class VYR_VISIBLE Constraints2Connections {
     static std::map<std::string, Connection::Type> createSingleConstraintMap();
     static const std::map<std::string, Connection::Type> s_zMapSingle;
 
-    std::map<GroupOrder, Group> groups;
+    // Groups in the order of their first constraint, found by instance paths; computeConnections
+    // visits them in group order.
+    std::vector<Group> groups;
+    std::unordered_map<std::pair<std::string, std::string>, std::size_t, PathPairHash> groupIndex;
     std::vector<Connection> connections;
 };
 
