@@ -298,18 +298,36 @@ BENCHMARK(BM_XMLWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Console output plus the throughput of each way, for the ratios at the end.
+// Console output plus the throughput of each way, for the ratios at the end: with repetitions, the
+// median of them (the machine may be busy with other work), else the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto counter = run.counters.find("bytes_per_second");
-            if (counter != run.counters.end() && !run.error_occurred)
-                throughput[run.benchmark_name()] = counter->second.value;
+            if (counter == run.counters.end() || run.error_occurred)
+                continue;
+            const std::string name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    median[name] = counter->second.value;
+            } else {
+                single[name] = counter->second.value;
+            }
         }
     }
-    std::map<std::string, double> throughput;
+    double throughput(const std::string& name) const {
+        const auto found = median.find(name);
+        if (found != median.end())
+            return found->second;
+        const auto one = single.find(name);
+        return one == single.end() ? 0.0 : one->second;
+    }
+
+  private:
+    std::map<std::string, double> median;
+    std::map<std::string, double> single;
 };
 
 }  // namespace
@@ -323,10 +341,7 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     fs::remove_all(benchFolder());
 
-    const auto mb = [&](const char* name) {
-        const auto found = reporter.throughput.find(name);
-        return found == reporter.throughput.end() ? 0.0 : found->second / 1e6;
-    };
+    const auto mb = [&](const char* name) { return reporter.throughput(name) / 1e6; };
     const double writer = mb("BM_XMLWriter/real_time");
     const double raw = mb("BM_RawWrite/real_time");
     const double dom = mb("BM_Pugixml/real_time");

@@ -11,7 +11,7 @@
 namespace {
 
 // Bytes gathered before they are handed to the file in one write.
-constexpr std::size_t kBufferSize = 256 * 1024;
+constexpr std::size_t kBufferSize = 128 * 1024;
 
 constexpr double kSmallValue = 1e-16;
 
