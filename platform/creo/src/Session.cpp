@@ -52,12 +52,15 @@ Model* Session::model(ProMdl handle) const {
 }
 
 std::size_t Session::callCount(std::string_view call) const {
-    auto found = callCounts_.find(call);
-    return found == callCounts_.end() ? 0 : found->second;
+    std::size_t count = 0;
+    for (const auto& entry : callCounts_)
+        if (call == entry.first)
+            count += entry.second;
+    return count;
 }
 
 ProError Session::enter(const char* call, const std::function<std::string()>& objectKey) {
-    ++callCounts_[std::string_view(call)];
+    ++callCounts_[call];
     if (failures_.empty())
         return PRO_TK_NO_ERROR;
     return failures_.check(call, objectKey);

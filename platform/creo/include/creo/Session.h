@@ -92,7 +92,9 @@ class VYR_VISIBLE Session {
     MessageLog messages_;
     std::vector<ExportCall> exportCalls_;
     std::vector<MassCall> massCalls_;
-    std::unordered_map<std::string_view, std::size_t> callCounts_;
+    // Keyed by the name's address: every function passes its own literal, so counting a call
+    // costs no hashing of its text.
+    std::unordered_map<const char*, std::size_t> callCounts_;
     std::unordered_map<const void*, const char*> live_;
     std::size_t totalAllocations_ = 0;
     Session* previous_ = nullptr;
