@@ -118,6 +118,16 @@ TEST_F(CreoRunner, SettingsFromAScriptReachTheNextExport) {
     EXPECT_NE(run.text.find(".stl ("), std::string::npos) << run.text;
 }
 
+TEST_F(CreoRunner, TheSummaryNamesTheErrorReport) {
+    RunOutput run =
+        runner("--fixture " +
+               quote(env("VYR_SOURCE_DIR") + "/creo_plugin/shell/tests/fixtures/untranslatable.json") +
+               " --out " + quote(out) + " --name glued --summary");
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.text.find("\nglued_error.txt ("), std::string::npos) << run.text;
+    EXPECT_NE(run.text.find("\nerror report: " + out + "/glued_error.txt\n"), std::string::npos) << run.text;
+}
+
 TEST(RunnerOptions, RefusesWhatItCannotRun) {
     EXPECT_THROW(parseRunnerOptions({"--command", "export"}), std::runtime_error);  // no fixture
     EXPECT_THROW(parseRunnerOptions({"--fixture", "a.json", "--command", "print"}), std::runtime_error);

@@ -6,6 +6,8 @@
 #include "ShellTestSupport.h"
 #include "VyrApiLink.h"
 #include "com/ComFaults.h"
+#include "creo/FixtureSession.h"
+#include "fixture/FixtureLoader.h"
 #include "platform/Path.h"
 
 namespace {
@@ -81,6 +83,38 @@ TEST_F(ExportCommand, ANameWithADotKeepsItWhole) {
     ui.script().chooseFolder(out).type("a.b");
     EXPECT_EQ(exportRobot(), 0);
     EXPECT_TRUE(creo_test::fileExists(outFile("a.b.xml")));
+}
+
+TEST_F(ExportCommand, UntranslatableConstraintsGiveTheReportTheDialogThenTheSuccessLine) {
+    ASSERT_EQ(start(), 0);
+    creo::fillSession(session, fixture::loadFixture(std::string(std::getenv("VYR_SOURCE_DIR")) +
+                                                    "/creo_plugin/shell/tests/fixtures/untranslatable.json"));
+    ui.script().chooseFolder(out).type("a.b");
+    EXPECT_EQ(exportRobot(), 0);
+    EXPECT_TRUE(creo_test::fileExists(outFile("a.b.xml")));
+    std::string report = creo_test::readFile(outFile("a.b_error.txt"));
+    EXPECT_EQ(report.rfind("Constrained Instances: '11', '12'\nConstraint Name: ", 0), 0u) << report;
+    EXPECT_NE(
+        report.find("\nError Details: The constraint type is not supported.\n" + std::string(81, '-') + "\n"),
+        std::string::npos)
+        << report;
+    ASSERT_EQ(ui.messageDialogs().size(), 1u);
+    EXPECT_EQ(ui.messageDialogs()[0].type, 1);
+    const std::wstring folder(out.begin(), out.end());
+    EXPECT_EQ(ui.messageDialogs()[0].text,
+              L"Some constraints could not be translated.\n"
+              L"The multibody description was written to\n" +
+                  folder +
+                  L"/a.b.xml\n"
+                  L"The untranslated constraints are written into it\n"
+                  L"as unknown constraints; check the model after import.\n"
+                  L"Each failure is listed in the error report:\n"
+                  L"Error report: " +
+                  folder + L"/a.b_error.txt");
+    std::vector<std::string> lines = ui.transcript();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 9], "dialog (warning) \"Kestrane Link\"");
+    EXPECT_EQ(lines.back(), "message: Export finished: " + out + "/a.b.xml");
 }
 
 TEST_F(ExportCommand, WithoutAnAssemblyWarnsAndEnds) {
