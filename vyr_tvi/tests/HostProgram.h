@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/pointer_cast.hpp>
+#include <boost/shared_ptr.hpp>
 #include <string>
 #include <vector>
 
+#include "VyrmHolder.h"
 #include "libtx/txArray.h"
+#include "tcos/COSClass.h"
 #include "tcos/COSInterface.h"
 #include "tcos/HostHarness.h"
 #include "vyr_toolkit/LiveCounter.h"
@@ -74,6 +78,18 @@ inline bool sameToolkitObject(const HostValue& a, const HostValue& b) {
     bool same = textOf(b, "getName") == "probe-of-identity";
     on(a, "setName", {text(saved)});
     return same;
+}
+
+// The toolkit object that a host object holds, as T (null when it holds none or another class), to
+// check what the toolkit received.
+template <class T>
+boost::shared_ptr<T> toolkitOf(const HostValue& object) {
+    COSInterface* o = object.objectAt0();
+    if (o == nullptr)
+        return nullptr;
+    auto* holder =
+        static_cast<vyr_toolkit_tvi::VyrmHolder*>(o->getInstanceData(o->getObjectClass()->getInternedName()));
+    return holder == nullptr ? nullptr : boost::dynamic_pointer_cast<T>(holder->object);
 }
 
 // Registers the package once per process and checks after every test that no host object, host

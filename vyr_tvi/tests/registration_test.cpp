@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostProgram.h"
+#include "TempFolder.h"
 #include "VyrmCCI.h"
 #include "tcos/COSClass.h"
 #include "tcos/COSClassInfo.h"
@@ -224,6 +225,90 @@ Types typesOf(const COSMethodSignature& signature, bool inputs) {
 }
 
 class Registration : public Program {};
+
+// A fresh object of a bound class with one element in each of its lists, so that index 0 reaches one.
+HostValue sample(const std::string& cls) {
+    if (cls == "MBBase")
+        return make("MBBase", {text("node")});
+    if (cls == "Frame")
+        return make("Frame", {text("f"), i32(1), text("m")});
+    if (cls == "Body") {
+        HostValue b = make("Body", {text("b"), num(1), text("kg"), identity3(), text("kg*m^2"), num(1),
+                                    text("m^3"), num(1), text("m^2"), text("b.stl")});
+        on(b, "addLink", {sample("Frame")});
+        return b;
+    }
+    if (cls == "BodyRef")
+        return make("BodyRef", {text("r"), sample("Body")});
+    if (cls == "FrameRef")
+        return make("FrameRef", {sample("Frame")});
+    if (cls == "Ground")
+        return make("Ground", {text("g"), sample("Frame")});
+    if (cls == "Primitive")
+        return make("Primitive", {text("Revolute")});
+    if (cls == "MBModel")
+        return make("MBModel",
+                    {text("m"), text(""), text(""), text(""), text(""), make("Subsystem", {text("t")})});
+    if (cls == "Joint") {
+        HostValue j = make("Joint", {sample("MBModel"), sample("MBBase"), sample("MBBase"), col3(0, 0, 0),
+                                     col3(0, 0, 1), text("m"), text("j")});
+        on(j, "addPrimitive", {sample("Primitive")});
+        return j;
+    }
+    if (cls == "SubsystemRef")
+        return make("SubsystemRef", {text("sr"), make("Subsystem", {text("inner")})});
+    if (cls == "Subsystem") {
+        HostValue s = make("Subsystem", {text("s")});
+        on(s, "addBodyRef", {sample("BodyRef")});
+        on(s, "addPort", {sample("FrameRef")});
+        on(s, "addGround", {sample("Ground")});
+        on(s, "addJoint", {sample("Joint")});
+        on(s, "addSubsystemRef", {sample("SubsystemRef")});
+        return s;
+    }
+    ADD_FAILURE() << "no sample of " << cls;
+    return HostValue();
+}
+
+// Constructors report one produced output, except those of Ground and Primitive, which report none;
+// every other method reports as many as its signature has.
+TEST_F(Registration, EveryMethodReportsTheProducedCountOfItsTable) {
+    TempFolder folder;
+    const std::string anyText = folder.file("model.xml");  // also the path that writeToXML writes
+    for (const auto& name : kClassOrder) {
+        std::map<std::string, std::size_t> overloads;
+        for (const Method& method : expectedMethods().at(name)) {
+            SCOPED_TRACE(name + "." + method.name);
+            std::vector<HostValue> args;
+            for (const std::string& type : method.inputs) {
+                if (type == T)
+                    args.push_back(text(anyText));
+                else if (type == D)
+                    args.push_back(num(1));
+                else if (type == V)
+                    args.push_back(col3(0, 0, 1));
+                else if (type == M)
+                    args.push_back(identity3());
+                else if (type == I)
+                    args.push_back(i32(0));
+                else if (type == U)
+                    args.push_back(u32(0));
+                else
+                    args.push_back(sample(type.substr(std::string("vyrimport.").size())));
+            }
+            const bool constructor = !method.isStatic && method.name == name;
+            int expected = static_cast<int>(method.outputs.size());
+            if (constructor)
+                expected = name == "Ground" || name == "Primitive" ? 0 : 1;
+            CallResult result =
+                HostHarness::callOverload("vyrimport." + name, method.name, overloads[method.name]++, args);
+            EXPECT_EQ(result.produced, expected);
+            if (constructor) {
+                EXPECT_FALSE(isEmpty(result.at(0)));  // the object in slot 0 got its holder
+            }
+        }
+    }
+}
 
 TEST_F(Registration, ElevenClassesInOrderWithTheirConstantAnswers) {
     EXPECT_EQ(HostHarness::packageNames(), std::vector<std::string>{"vyrimport"});
