@@ -56,8 +56,13 @@ TEST(Grouping, OnePerUnorderedPairInKeyTextOrder) {
     EXPECT_EQ(namesOf(engine.getConnections()[2]), namesOf(engine.getConnections()[0]));
     EXPECT_EQ(engine.getConnections()[3].getTypeName(), "Planar");
 
-    const Constraints2Connections copy = engine;
-    EXPECT_EQ(copy.getConnections().size(), 4u);
+    // A copy keeps its own groups: a constraint added to it joins the copied A-B group.
+    Constraints2Connections copy = engine;
+    copy.add(pointCn("ab4", p + Vector3(0, 0, 8), true));
+    copy.computeConnections();
+    ASSERT_EQ(copy.getConnections().size(), 6u);
+    EXPECT_EQ(namesOf(copy.getConnections()[4]), (std::vector<std::string>{"ab1", "ab2", "ab3", "ab4"}));
+    EXPECT_EQ(engine.getConnections().size(), 4u);
     (void)x;
 }
 
