@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "HostProgram.h"
+#include "vyr_toolkit/BodyRef.h"
+#include "vyr_toolkit/SubsystemRef.h"
 
 namespace {
 
@@ -214,6 +216,40 @@ TEST_F(References, BodyReferencesShareTheirBody) {
     EXPECT_THROW(make("BodyRef", {text("bad"), b, identity3(), mat(2, 1, {1, 2})}), HostError);
     EXPECT_THROW(make("BodyRef", {text("bad"), frame()}), HostError);  // a frame is no body
     EXPECT_EQ(vyr_toolkit::LiveCounter::count("BodyRef"), 2u);
+}
+
+// The long constructors hand the toolkit the rotation in the host's column-by-column order, the
+// translation and the scale 1.0; the short ones leave the toolkit's identity placement.
+TEST_F(References, PlacementsReachTheToolkitInHostOrderWithScaleOne) {
+    const std::vector<double> rotation = {1, 2, 3, 4, 5, 6, 7, 8, 9};  // column by column
+    const std::vector<double> identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    struct Case {
+        const char* what;
+        HostValue made;
+        std::vector<double> rotation;
+        std::vector<double> translation;
+    };
+    HostValue inner = make("Subsystem", {text("inner")});
+    std::vector<Case> cases = {
+        {"placed body",
+         make("BodyRef", {text("p"), body(), mat(3, 3, rotation), row3(4, 5, 6)}),
+         rotation,
+         {4, 5, 6}},
+        {"plain body", make("BodyRef", {text("q"), body()}), identity, {0, 0, 0}},
+        {"placed subsystem",
+         make("SubsystemRef", {text("p"), inner, mat(3, 3, rotation), col3(-1, -2, -3)}),
+         rotation,
+         {-1, -2, -3}},
+        {"plain subsystem", make("SubsystemRef", {text("q"), inner}), identity, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto placement = toolkitOf<vyr_toolkit::Transform>(c.made);
+        ASSERT_TRUE(placement);
+        EXPECT_EQ(std::vector<double>(placement->rotation, placement->rotation + 9), c.rotation);
+        EXPECT_EQ(std::vector<double>(placement->translation, placement->translation + 3), c.translation);
+        EXPECT_EQ(placement->scale, 1.0);
+    }
 }
 
 }  // namespace

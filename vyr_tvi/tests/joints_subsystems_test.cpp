@@ -6,7 +6,9 @@
 
 #include "HostProgram.h"
 #include "TempFolder.h"
+#include "platform/ScopedCodePage.h"
 #include "tcos/COSClass.h"
+#include "vyr_toolkit/MBModel.h"
 
 namespace {
 
@@ -45,6 +47,29 @@ TEST_F(Joints, ConstructorAndFactoriesMakeJointsWithFrames) {
     CallResult free = callClass("Joint", "mbCreateSixDOFJoint", s.jointArgs(s.arm, s.base));
     EXPECT_EQ(textOf(free.at(0), "getTypeName"), "SixDOF");
     EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 3u);
+}
+
+// Position, axis and unit reach the toolkit, which places both frames at the position with z along the
+// axis.
+TEST_F(Joints, EveryCreatorPlacesBothFramesAtThePositionAlongTheAxis) {
+    Scene s;
+    for (const char* method : {"Joint", "mbCreateWeldJoint", "mbCreateSixDOFJoint"}) {
+        SCOPED_TRACE(method);
+        HostValue joint =
+            callClass("Joint", method,
+                      {s.model, s.base, s.arm, col3(10, 20, 30), row3(0, 3, 0), text("in"), text("j")})
+                .at(0);
+        for (const char* which : {"getBaseFrame", "getFollowerFrame"}) {
+            SCOPED_TRACE(which);
+            HostValue frame = on(on(joint, which), "getFrame");
+            EXPECT_EQ(textOf(frame, "getName"), std::string("j_") + (which[3] == 'B' ? "B" : "F"));
+            EXPECT_EQ(on(frame, "getPosition").values(), (std::vector<double>{10, 20, 30}));
+            EXPECT_EQ(textOf(frame, "getPositionUnits"), "in");
+            std::vector<double> orientation = on(frame, "getOrientation").values();
+            EXPECT_EQ((std::vector<double>{orientation[2], orientation[5], orientation[8]}),
+                      (std::vector<double>{0, 1, 0}));
+        }
+    }
 }
 
 TEST_F(Joints, AFactoryThatMakesNoJointGivesAnEmptyJoint) {
@@ -116,7 +141,10 @@ TEST_F(Joints, PrimitivesMadeByTheToolkitAndIndicesOutsideTheList) {
     EXPECT_FALSE(isEmpty(shortForm.at(0)));
     on(joint, "addPrimitive", {shortForm.at(0)});
     EXPECT_EQ(on(joint, "getPrimitiveCount").asInt32(), 2);
-    EXPECT_EQ(textOf(on(joint, "getPrimitiveAt", {u32(0)}), "getType"), "Prismatic");
+    HostValue made = on(joint, "getPrimitiveAt", {u32(0)});
+    EXPECT_EQ(textOf(made, "getType"), "Prismatic");
+    EXPECT_EQ(on(made, "getAxis").values(), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(textOf(made, "getRefFrame"), "j_B");
     EXPECT_EQ(textOf(on(joint, "getPrimitiveAt", {u32(1)}), "getType"), "Spherical");
     EXPECT_THROW(on(joint, "getPrimitiveAt", {u32(2)}), HostError);
     EXPECT_THROW(on(joint, "getPrimitiveAt", {u32(0xFFFFFFFFu)}), HostError);
@@ -140,7 +168,12 @@ TEST_F(Joints, BothSetTypeOverloadsAndTheConnectorPrimitives) {
        {text("Universal"), col3(1, 0, 0), text("a"), row3(0, 1, 0), text("b")});
     EXPECT_EQ(textOf(universal, "getType"), "Universal");
     ASSERT_EQ(on(universal, "getPrimitiveCount").asInt32(), 2);
-    EXPECT_EQ(textOf(on(universal, "getPrimitiveAt", {u32(1)}), "getRefFrame"), "b");
+    HostValue first = on(universal, "getPrimitiveAt", {u32(0)});
+    HostValue second = on(universal, "getPrimitiveAt", {u32(1)});
+    EXPECT_EQ(on(first, "getAxis").values(), (std::vector<double>{1, 0, 0}));
+    EXPECT_EQ(textOf(first, "getRefFrame"), "a");
+    EXPECT_EQ(on(second, "getAxis").values(), (std::vector<double>{0, 1, 0}));
+    EXPECT_EQ(textOf(second, "getRefFrame"), "b");
 }
 
 class Subsystems : public Program {};
@@ -152,6 +185,10 @@ TEST_F(Subsystems, DynamiccastSharesOwnershipOrGivesAnEmptySubsystem) {
         EXPECT_EQ(cast.className(), "vyrimport.Subsystem");
         EXPECT_NE(cast.objectAt0(), s.objectAt0());
         EXPECT_TRUE(sameToolkitObject(cast, s));
+        // One ownership count for both holders, not a second owner of the same subsystem.
+        auto held = toolkitOf<vyr_toolkit::MBBase>(s);
+        auto castHeld = toolkitOf<vyr_toolkit::MBBase>(cast);
+        EXPECT_FALSE(held.owner_before(castHeld) || castHeld.owner_before(held));
         s = HostValue();
         EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 1u);
         EXPECT_EQ(textOf(cast, "getName"), "s");
@@ -199,6 +236,34 @@ TEST_F(Subsystems, ElementsAreSharedAndIndicesChecked) {
     EXPECT_THROW(on(s.top, "addBodyRef", {joint}), HostError);  // a joint is no body reference
 }
 
+// Each list keeps its order and an index reaches the element added at that place.
+TEST_F(Subsystems, AnIndexReachesTheElementAddedThere) {
+    Scene s;
+    auto named = [&s](const char* kind, const std::string& name) {
+        std::string k = kind;
+        if (k == "BodyRef")
+            return make("BodyRef", {text(name), body(name)});
+        if (k == "Port")
+            return make("FrameRef", {make("Frame", {text(name), i32(1), text("m")})});
+        if (k == "Ground")
+            return make("Ground", {text(name), make("Frame", {text("g"), i32(1), text("m")})});
+        if (k == "Joint")
+            return make("Joint",
+                        {s.model, s.base, s.arm, col3(0, 0, 0), col3(0, 0, 1), text("m"), text(name)});
+        return make("SubsystemRef", {text(name), make("Subsystem", {text(name)})});
+    };
+    for (const char* kind : {"BodyRef", "Port", "Ground", "Joint", "SubsystemRef"}) {
+        SCOPED_TRACE(kind);
+        HostValue list = make("Subsystem", {text("list")});
+        const std::string k = kind;
+        for (const char* name : {"first", "second"})
+            on(list, "add" + k, {named(kind, name)});
+        EXPECT_EQ(on(list, "get" + k + "Count").asInt32(), 2);
+        EXPECT_EQ(textOf(on(list, "get" + k + "At", {u32(0)}), "getName"), "first");
+        EXPECT_EQ(textOf(on(list, "get" + k + "At", {u32(1)}), "getName"), "second");
+    }
+}
+
 TEST_F(Subsystems, RootBodyReferenceFramesAndRigidFlag) {
     Scene s;
     EXPECT_TRUE(isEmpty(on(s.top, "getRootBodyRef")));
@@ -214,10 +279,12 @@ TEST_F(Subsystems, RootBodyReferenceFramesAndRigidFlag) {
 
     EXPECT_TRUE(isEmpty(on(s.top, "getCGFrame")));
     HostValue f = make("Frame", {text("cg"), i32(1), text("m")});
+    HostValue origin = make("Frame", {text("origin"), i32(2), text("m")});
     on(s.top, "setCGFrame", {f});
-    on(s.top, "setOriginFrame", {f});
+    on(s.top, "setOriginFrame", {origin});
     EXPECT_TRUE(sameToolkitObject(on(s.top, "getCGFrame"), f));
-    EXPECT_TRUE(sameToolkitObject(on(s.top, "getOriginFrame"), f));
+    EXPECT_TRUE(sameToolkitObject(on(s.top, "getOriginFrame"), origin));
+    EXPECT_EQ(textOf(on(s.top, "getOriginFrame"), "getName"), "origin");
     EXPECT_EQ(on(s.top, "getRigidFlag").slot(), 0u);
 }
 
@@ -258,6 +325,19 @@ TEST_F(Models, TopSubsystemIsWrappedAnewAndOutlivesItsWrappers) {
     s.top = HostValue();
     EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 1u);
     EXPECT_EQ(textOf(on(s.model, "getTopSubsystem"), "getName"), "top");
+}
+
+TEST_F(Models, TheFiveTextsReachTheToolkitUnchangedInInputOrder) {
+    platform::ScopedCodePage cp("Windows-1252");
+    HostValue model = make("MBModel", {text("name"), text("source"), text(""), text("author \xC3\xA9"),
+                                       text("date"), make("Subsystem", {text("top")})});
+    auto toolkitModel = toolkitOf<vyr_toolkit::MBModel>(model);
+    ASSERT_TRUE(toolkitModel);
+    EXPECT_EQ(toolkitModel->getName(), "name");
+    EXPECT_EQ(toolkitModel->source(), "source");
+    EXPECT_EQ(toolkitModel->version(), "");
+    EXPECT_EQ(toolkitModel->author(), "author \xE9");  // in the local code page
+    EXPECT_EQ(toolkitModel->date(), "date");
 }
 
 TEST_F(Models, FrameIdentifiersAreSharedByEveryHostObjectOfTheModel) {

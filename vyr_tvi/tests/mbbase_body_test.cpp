@@ -6,6 +6,7 @@
 #include "HostProgram.h"
 #include "platform/ScopedCodePage.h"
 #include "tcos/COSClass.h"
+#include "vyr_toolkit/Body.h"
 
 namespace {
 
@@ -183,6 +184,19 @@ TEST_F(Bodies, ColourWithoutVisualMaterialIsMinusOnes) {
     EXPECT_EQ(colour.rows(), 3u);
     EXPECT_EQ(colour.columns(), 1u);
     EXPECT_EQ(colour.values(), (std::vector<double>{-1, -1, -1}));
+}
+
+// Red, green and blue are the first three of the material's nine values.
+TEST_F(Bodies, ColourOfABodyWithVisualMaterialIsItsRedGreenAndBlue) {
+    HostValue b = body();
+    auto toolkitBody = toolkitOf<vyr_toolkit::Body>(b);
+    ASSERT_TRUE(toolkitBody);
+    toolkitBody->visual = {0.25, 0.5, 0.75, 0.1, 0.2, 0.3, 0.4, 0.6, 0.7};
+    toolkitBody->hasVisual = true;
+    HostValue colour = on(b, "getColor");
+    EXPECT_EQ(colour.rows(), 3u);
+    EXPECT_EQ(colour.columns(), 1u);
+    EXPECT_EQ(colour.values(), (std::vector<double>{0.25, 0.5, 0.75}));
 }
 
 TEST_F(Bodies, LinksAndFramesOfANewBody) {
