@@ -186,6 +186,7 @@ TEST_F(ExportCommand, AFailedConnectThatIsNotUnreachableLetsTheExportGoOn) {
     ui.script().chooseFolder(out).type("robot");
     EXPECT_EQ(exportRobot(), 0);
     com::ComFaults::clear();
+    EXPECT_TRUE(host->commands().empty()) << "the probe never reached the host: connect answered 1";
     EXPECT_TRUE(creo_test::fileExists(outFile("robot.xml")));
     EXPECT_EQ(messageKeys().back(), "Dorvantrelle TransSuccess %0s");
 }

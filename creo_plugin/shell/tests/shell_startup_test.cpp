@@ -39,6 +39,8 @@ TEST_F(ShellTest, StartUpAddsTheMenuAndTheFiveCommandsInOrder) {
         EXPECT_EQ(command.access(0), ACCESS_AVAILABLE) << command.action;
 }
 
+// The build's own vyr_api.so lies on the platform's search path; the plug-in must not take it when
+// its own folder lacks one.
 TEST_F(ShellTest, MissingVyrApiFailsTheStartWithoutAMenu) {
     prepare({}, true, {"creo_plugin.so", "text"});
     int result = app->Initialize("10.0.2.0", "2026330", startMessage);
