@@ -374,6 +374,24 @@ TEST_F(Registration, EveryMethodWithItsNameSignatureAndDescriptionClass) {
     }
 }
 
+// Initialising registers the package alone; its classes are made when the host first needs them, and
+// a class's methods when the host asks that class for its members.
+TEST_F(Registration, ClassesAndMethodsAreMadeWhenTheHostFirstNeedsThem) {
+    HostHarness::reset();
+    ASSERT_EQ(COSClassInfo::liveCount(), 0u);
+    TVInitialize_vyr_tvi();
+    EXPECT_EQ(HostHarness::packageNames(), std::vector<std::string>{"vyrimport"});
+    EXPECT_EQ(COSClassInfo::liveCount(), 0u);
+    EXPECT_EQ(HostHarness::classNames("vyrimport").size(), 11u);
+    EXPECT_EQ(COSClassInfo::liveCount(), 11u);
+    EXPECT_EQ(COSMethodInfo::liveCount(), 0u);
+    for (const auto& name : kClassOrder)
+        EXPECT_FALSE(HostHarness::findClass("vyrimport." + name)->isDefined()) << name;
+    EXPECT_EQ(HostHarness::findClass("vyrimport.Body")->methods().size(), 20u);
+    EXPECT_EQ(COSMethodInfo::liveCount(), 20u);
+    EXPECT_FALSE(HostHarness::findClass("vyrimport.MBBase")->isDefined());
+}
+
 TEST_F(Registration, TerminateAndASecondInitializeLeaveThePackageAsItWas) {
     std::size_t packages = COSPackageInfo::liveCount();
     TVTerminate_vyr_tvi();
