@@ -102,34 +102,47 @@ inline __m128i sixteenDigitValues(std::uint32_t high, std::uint32_t low) {
 }
 #endif
 
-// The 17 digits of a value in [10^16, 10^17) at `out`; returns how many remain without the
-// trailing zeros (at least 1).
-inline int writeDigits(char* out, std::uint64_t value) {
+// The 17 digits of a value in [10^16, 10^17) as text: the first, the next eight and the last eight
+// (in memory order when stored), and how many remain without the trailing zeros (at least 1). Kept
+// in registers: the layout below stores them where they belong, with no copy through memory.
+struct DigitText {
+    char first;
+    std::uint64_t middle;
+    std::uint64_t last;
+    int length;
+};
+
+inline DigitText digitText(std::uint64_t value) {
     const auto upper = static_cast<std::uint32_t>(value / 100000000);  // 9 digits
     const auto first = upper / 100000000;
-    out[0] = static_cast<char>('0' + first);
-    const std::uint32_t highValue = upper - first * 100000000;
-    const auto lowValue = static_cast<std::uint32_t>(value - upper * 100000000ULL);
+    const std::uint32_t middleValue = upper - first * 100000000;
+    const auto lastValue = static_cast<std::uint32_t>(value - upper * 100000000ULL);
+    DigitText text;
+    text.first = static_cast<char>('0' + first);
 #if defined(__SSE2__)
-    const __m128i digits = sixteenDigitValues(highValue, lowValue);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 1),
-                     _mm_add_epi8(digits, _mm_set1_epi8(static_cast<char>('0'))));
+    const __m128i digits = sixteenDigitValues(middleValue, lastValue);
+    const __m128i chars = _mm_add_epi8(digits, _mm_set1_epi8(static_cast<char>('0')));
+    text.middle = static_cast<std::uint64_t>(_mm_cvtsi128_si64(chars));
+    text.last = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_srli_si128(chars, 8)));
     const unsigned nonzero =
         ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_setzero_si128()))) & 0xFFFFu;
-    return nonzero == 0 ? 1 : 33 - __builtin_clz(nonzero);
+    text.length = nonzero == 0 ? 1 : 33 - __builtin_clz(nonzero);
 #else
-    const std::uint64_t high = eightDigitValues(highValue);
-    const std::uint64_t low = eightDigitValues(lowValue);
-    const std::uint64_t highText = high + kZeros;
-    const std::uint64_t lowText = low + kZeros;
-    std::memcpy(out + 1, &highText, 8);
-    std::memcpy(out + 9, &lowText, 8);
-    if (low != 0)
-        return 17 - trailingZeroDigits(low);
-    if (high != 0)
-        return 9 - trailingZeroDigits(high);
-    return 1;
+    const std::uint64_t middle = eightDigitValues(middleValue);
+    const std::uint64_t last = eightDigitValues(lastValue);
+    text.middle = middle + kZeros;
+    text.last = last + kZeros;
+    text.length = last != 0     ? 17 - trailingZeroDigits(last)
+                  : middle != 0 ? 9 - trailingZeroDigits(middle)
+                                : 1;
 #endif
+    return text;
+}
+
+// The 16 bytes middle, last (memory order) at `out`.
+inline void storeSixteen(char* out, std::uint64_t middle, std::uint64_t last) {
+    std::memcpy(out, &middle, 8);
+    std::memcpy(out + 8, &last, 8);
 }
 
 // The 17 digits of value * 10^scale = whole + fraction, with whole in [10^16, 10^18), rounded to nearest
@@ -245,14 +258,13 @@ char* copyText(char* out, const char* text) {
 
 // The text of digits * 10^(exponent10 - 16), digits in [10^16, 10^17), as "%.17g" lays it out.
 inline char* writeSignificant(char* out, std::uint64_t digits, int exponent10) {
-    // Padded, so that every copy below has a fixed size; the end pointer counts what is kept.
-    char text[40] = {};
-    const int length = writeDigits(text, digits);
-
+    // Every store has a fixed size; bytes beyond the returned end are scratch.
+    const DigitText text = digitText(digits);
+    const int length = text.length;
     if (exponent10 < -4 || exponent10 >= 17) {
-        out[0] = text[0];
+        out[0] = text.first;
         out[1] = '.';
-        std::memcpy(out + 2, text + 1, 16);
+        storeSixteen(out + 2, text.middle, text.last);
         out += length > 1 ? length + 1 : 1;
         *out++ = 'e';
         *out++ = exponent10 < 0 ? '-' : '+';
@@ -266,19 +278,24 @@ inline char* writeSignificant(char* out, std::uint64_t digits, int exponent10) {
     }
     if (exponent10 >= 0) {
         const int integerDigits = exponent10 + 1;
-        std::memcpy(out, text, 17);
-        out += integerDigits;
-        if (length > integerDigits) {
-            out[0] = '.';
-            std::memcpy(out + 1, text + integerDigits, 16);
-            out += 1 + length - integerDigits;
-        }
-        return out;
+        out[0] = text.first;
+        storeSixteen(out + 1, text.middle, text.last);
+        if (length <= integerDigits)
+            return out + integerDigits;
+        // The digits after the point once more, one place further on: the sixteen shifted down by
+        // the integer digits among them (at most 15 here, as at least one digit follows the point).
+        const uint128 sixteen = (static_cast<uint128>(text.last) << 64) | text.middle;
+        const uint128 shifted = sixteen >> (8 * (integerDigits - 1));
+        out[integerDigits] = '.';
+        storeSixteen(out + integerDigits + 1, static_cast<std::uint64_t>(shifted),
+                     static_cast<std::uint64_t>(shifted >> 64));
+        return out + length + 1;
     }
     // 0.1 down to 0.0001: "0." and up to three zeros before the digits.
     std::memcpy(out, "0.000", 5);
     out += 1 - exponent10;
-    std::memcpy(out, text, 17);
+    out[0] = text.first;
+    storeSixteen(out + 1, text.middle, text.last);
     return out + length;
 }
 
