@@ -278,12 +278,16 @@ int AddinApp::OnSettings() {
     return 0;
 }
 
-int AddinApp::OpenHelp(const std::string& topic) {
-    int status = VyrApiLink::OpenHelp(topic.empty() ? nullptr : topic.c_str());
+void AddinApp::ReportHostStatus(int status, const char* otherFailureKey) {
     if (status == kTalvoxConnectError)
         ReportFailure("Dorvantrelle TALVOXConnectError");
     else if (status != 0)
-        ReportFailure("Dorvantrelle HelpOpenErrorNoCode");
+        ReportFailure(otherFailureKey);
+}
+
+int AddinApp::OpenHelp(const std::string& topic) {
+    ReportHostStatus(VyrApiLink::OpenHelp(topic.empty() ? nullptr : topic.c_str()),
+                     "Dorvantrelle HelpOpenErrorNoCode");
     return 0;
 }
 
@@ -292,11 +296,7 @@ int AddinApp::OnHelp() {
 }
 
 int AddinApp::OnDemo() {
-    int status = VyrApiLink::OpenDemo();
-    if (status == kTalvoxConnectError)
-        ReportFailure("Dorvantrelle TALVOXConnectError");
-    else if (status != 0)
-        ReportFailure("Dorvantrelle DemoOpenErrorNoCode");
+    ReportHostStatus(VyrApiLink::OpenDemo(), "Dorvantrelle DemoOpenErrorNoCode");
     return 0;
 }
 

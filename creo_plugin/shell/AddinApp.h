@@ -58,6 +58,8 @@ class AddinApp {
     int AddMenus();
     // Error dialog with the key's text, then the key in the message area.
     void ReportFailure(const char* key);
+    // Help and Demo: 7 is the connect error, any other failure the command's own key.
+    void ReportHostStatus(int status, const char* otherFailureKey);
 };
 
 }  // namespace proe2mb

@@ -15,6 +15,19 @@ std::string binFolder() {
     return bin ? bin : "";
 }
 
+std::wstring constraintErrorDialogText(const std::string& folder, const std::string& fileName) {
+    const std::wstring base = platform::CodePage::localToWide(folder + "/" + fileName);
+    return L"Some constraints could not be translated.\n"
+           L"The multibody description was written to\n" +
+           base +
+           L".xml\n"
+           L"The untranslated constraints are written into it\n"
+           L"as unknown constraints; check the model after import.\n"
+           L"Each failure is listed in the error report:\n"
+           L"Error report: " +
+           base + L"_error.txt";
+}
+
 ShellTest::ShellTest() {
     install = temp.path() + "/plugin";
     out = temp.path() + "/out";

@@ -18,6 +18,9 @@ namespace shell_test {
 // The build's folder of libraries and the plug-in's text folder.
 std::string binFolder();
 
+// The text of the dialog after an export whose constraints did not all translate.
+std::wstring constraintErrorDialogText(const std::string& folder, const std::string& fileName);
+
 // A session with the plug-in installed in a fresh folder (the module, vyr_api and the text folder,
 // as links into the build), a stand-in host of its own and an assembly ROBOT of two parts.
 class ShellTest : public ::testing::Test {

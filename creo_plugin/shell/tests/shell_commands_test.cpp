@@ -142,17 +142,7 @@ TEST_F(ConstraintErrors, WriteTheReportAndNameBothFiles) {
     ASSERT_EQ(ui.messageDialogs().size(), 1u);
     EXPECT_EQ(ui.messageDialogs()[0].type, 1);
     EXPECT_EQ(ui.messageDialogs()[0].title, L"Kestrane Link");
-    const std::wstring folder(out.begin(), out.end());
-    EXPECT_EQ(ui.messageDialogs()[0].text,
-              L"Some constraints could not be translated.\n"
-              L"The multibody description was written to\n" +
-                  folder +
-                  L"/a.b.xml\n"
-                  L"The untranslated constraints are written into it\n"
-                  L"as unknown constraints; check the model after import.\n"
-                  L"Each failure is listed in the error report:\n"
-                  L"Error report: " +
-                  folder + L"/a.b_error.txt");
+    EXPECT_EQ(ui.messageDialogs()[0].text, shell_test::constraintErrorDialogText(out, "a.b"));
     EXPECT_TRUE(messageKeys().empty());
 }
 

@@ -100,17 +100,7 @@ TEST_F(ExportCommand, UntranslatableConstraintsGiveTheReportTheDialogThenTheSucc
         << report;
     ASSERT_EQ(ui.messageDialogs().size(), 1u);
     EXPECT_EQ(ui.messageDialogs()[0].type, 1);
-    const std::wstring folder(out.begin(), out.end());
-    EXPECT_EQ(ui.messageDialogs()[0].text,
-              L"Some constraints could not be translated.\n"
-              L"The multibody description was written to\n" +
-                  folder +
-                  L"/a.b.xml\n"
-                  L"The untranslated constraints are written into it\n"
-                  L"as unknown constraints; check the model after import.\n"
-                  L"Each failure is listed in the error report:\n"
-                  L"Error report: " +
-                  folder + L"/a.b_error.txt");
+    EXPECT_EQ(ui.messageDialogs()[0].text, shell_test::constraintErrorDialogText(out, "a.b"));
     std::vector<std::string> lines = ui.transcript();
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[lines.size() - 9], "dialog (warning) \"Kestrane Link\"");
