@@ -80,26 +80,28 @@ void Constraints2Connections::computeConnections() {
 }
 
 Connection Constraints2Connections::computeConnection(const Constraints& group) const {
-    Constraints reduced = removeRedundant(group);
+    Constraints reduced;
+    const Constraints& list = removeRedundant(group, reduced) ? reduced : group;
     Connection connection = [&] {
-        switch (reduced.size()) {
-            case 1:
-                reduced.front().revertGeometryTypeIfNeeded();
-                return processSingle(reduced);
+        switch (list.size()) {
+            case 1: {
+                Constraints single = list;
+                single.front().revertGeometryTypeIfNeeded();
+                return processSingle(single);
+            }
             case 2:
-                return processTwo(reduced);
+                return processTwo(list);
             case 3:
-                return processThree(reduced);
+                return processThree(list);
             default:
-                return processGeneral(reduced);
+                return processGeneral(list);
         }
     }();
     connection.setOriginalConstraints(group);
     return connection;
 }
 
-Constraints2Connections::Constraints Constraints2Connections::removeRedundant(
-    const Constraints& group) const {
+bool Constraints2Connections::removeRedundant(const Constraints& group, Constraints& reduced) const {
     ConstraintsByKeyText byKeyText;
     bool changed = false;
     for (const Constraint& constraint : group) {
@@ -130,16 +132,15 @@ Constraints2Connections::Constraints Constraints2Connections::removeRedundant(
         }
     }
     if (!changed) {
-        return group;
+        return false;
     }
-    Constraints result;
-    result.reserve(group.size());
+    reduced.reserve(group.size());
     for (const auto& entry : byKeyText) {
         for (const Constraint* constraint : entry.second) {
-            result.push_back(*constraint);
+            reduced.push_back(*constraint);
         }
     }
-    return result;
+    return true;
 }
 
 bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const std::string& reference,

@@ -55,7 +55,9 @@ class VYR_VISIBLE Constraints2Connections {
     using Constraints = std::vector<Constraint>;
 
     Connection computeConnection(const Constraints& group) const;
-    Constraints removeRedundant(const Constraints& group) const;
+    // Fills `reduced` and returns true when a duplicate or redundant constraint was left out;
+    // otherwise the group stands as it is and `reduced` stays empty.
+    bool removeRedundant(const Constraints& group, Constraints& reduced) const;
     bool removeIfParallel(ConstraintsByKeyText& map, const std::string& reference, const std::string& other,
                           bool coaxialOnly) const;
     bool removeIfParallel(ConstraintsByKeyText& map, const std::string& other, const Constraint& reference,
