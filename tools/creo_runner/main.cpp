@@ -21,6 +21,7 @@
 #include "creo/UiScript.h"
 #include "creo/UserInterface.h"
 #include "fixture/FixtureLoader.h"
+#include "platform/CodePage.h"
 #include "platform/Environment.h"
 
 namespace fs = std::filesystem;
@@ -143,7 +144,7 @@ int run(const RunnerOptions& options) {
         status = 2;
     } else if (start.result != 0) {
         results.push_back("start-up failed (" + std::to_string(start.result) +
-                          "): " + std::string(start.errorText.begin(), start.errorText.end()));
+                          "): " + platform::CodePage::wideToUtf8(start.errorText));
         status = 2;
     } else {
         for (const std::string& command : options.commands) {
