@@ -205,13 +205,21 @@ const std::vector<std::string> kClassOrder = {"MBBase",   "Body",      "BodyRef"
                                               "FrameRef", "Ground",    "Joint",       "Primitive",
                                               "MBModel",  "Subsystem", "SubsystemRef"};
 
-// The unqualified C++ class name of a polymorphic object.
+// The qualified C++ class name of a polymorphic object.
 template <class T>
-std::string cppClassName(const T& object) {
+std::string cppQualifiedName(const T& object) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(
         abi::__cxa_demangle(typeid(object).name(), nullptr, nullptr, &status), std::free);
-    std::string name = status == 0 ? demangled.get() : typeid(object).name();
+    return status == 0 ? demangled.get() : typeid(object).name();
+}
+
+// The unqualified C++ class name of a polymorphic object; a test failure when it lies outside the
+// bindings' namespace.
+template <class T>
+std::string cppClassName(const T& object) {
+    std::string name = cppQualifiedName(object);
+    EXPECT_EQ(name.rfind("vyr_toolkit_tvi::", 0), 0u) << name;
     auto colon = name.rfind("::");
     return colon == std::string::npos ? name : name.substr(colon + 2);
 }
