@@ -141,6 +141,16 @@ TEST(FormatNumberTest, AgreesWithTheStandardConversionForEveryKindOfDouble) {
         // 18 significant digits ending in 5: rounded to the even 17th digit.
         values.push_back(std::ldexp(1.0, 50) + static_cast<double>(i) * 7919.0 + (i % 2 != 0 ? 0.25 : 0.75));
     }
+    // Exact ties of the 18th digit at many magnitudes: n * 2^-k with n odd is n * 5^k * 10^-k, whose
+    // digits end in 5; with n * 5^k in [10^17, 10^19) that 5 is the 18th or 19th significant digit.
+    std::uint64_t fivePower = 25;
+    for (int k = 2; k <= 24; ++k, fivePower *= 5) {
+        for (std::uint64_t start : {100000000000000000ULL / fivePower, 1000000000000000000ULL / fivePower}) {
+            const std::uint64_t odd = start | 1;
+            for (std::uint64_t n = odd; n < odd + 400 && n < (1ULL << 53); n += 2)
+                values.push_back(std::ldexp(static_cast<double>(n), -k));
+        }
+    }
     for (int e = -330; e <= 310; ++e) {
         const double power = std::pow(10.0, e);
         values.insert(values.end(), {power, std::nextafter(power, 0.0), std::nextafter(power, kInf),
