@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <string_view>
@@ -213,18 +214,46 @@ constexpr std::size_t kEscapeSlack = 8;
 
 // Escapes an ASCII text into `out`, which has room for kEscapeGrowth bytes per byte plus
 // kEscapeSlack; returns the end, or nullptr at the first byte beyond ASCII.
+// Whether none of the 8 bytes of `word` needs escaping: no control character, nothing beyond ASCII,
+// none of the five marks. May answer false for a word that needs nothing (then it goes byte by
+// byte), never true for one that needs something.
+inline bool plainWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    const auto hasByte = [](std::uint64_t w, unsigned char c) {
+        const std::uint64_t x = w ^ (kOnes * c);
+        return (x - kOnes) & ~x;
+    };
+    const std::uint64_t flagged = ((word - kOnes * 0x20) | word | hasByte(word, '"') | hasByte(word, '&') |
+                                   hasByte(word, '\'') | hasByte(word, '<') | hasByte(word, '>')) &
+                                  kHighs;
+    return flagged == 0;
+}
+
 inline char* escapeAsciiInto(char* out, const char* text, std::size_t size, const EscapeTable& table) {
     const auto* data = reinterpret_cast<const unsigned char*>(text);
-    for (std::size_t i = 0; i < size; ++i) {
-        const unsigned char c = data[i];
-        const EscapeTable::Kind kind = table.kind[c];
-        if (kind == EscapeTable::kCopy) {
-            *out++ = static_cast<char>(c);
-        } else if (kind == EscapeTable::kReplace) {
-            std::memcpy(out, table.replacement[c], 8);
-            out += table.length[c];
-        } else {
-            return nullptr;
+    std::size_t i = 0;
+    while (i < size) {
+        // Runs that need nothing, a word at a time, then the next word byte by byte.
+        for (; i + 8 <= size; i += 8, out += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if (!plainWord(word))
+                break;
+            std::memcpy(out, &word, 8);
+        }
+        const std::size_t end = size - i < 8 ? size : i + 8;
+        for (; i < end; ++i) {
+            const unsigned char c = data[i];
+            const EscapeTable::Kind kind = table.kind[c];
+            if (kind == EscapeTable::kCopy) {
+                *out++ = static_cast<char>(c);
+            } else if (kind == EscapeTable::kReplace) {
+                std::memcpy(out, table.replacement[c], 8);
+                out += table.length[c];
+            } else {
+                return nullptr;
+            }
         }
     }
     return out;

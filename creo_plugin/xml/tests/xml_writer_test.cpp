@@ -248,6 +248,55 @@ TEST_F(XMLWriterTest, TextsAreUtf8AndEscapedSoThatEveryReaderGetsThemBack) {
     }
 }
 
+// Each character that needs care, at every position of a text long enough to be scanned a word at a
+// time: found wherever it stands, in attribute values and in element content alike.
+TEST_F(XMLWriterTest, CharactersThatNeedCareAreFoundAtEveryPosition) {
+    struct Mark {
+        char local;
+        std::string attribute;
+        std::string content;
+    };
+    const Mark marks[] = {
+        {'"', "&quot;", "&quot;"},
+        {'&', "&amp;", "&amp;"},
+        {'\'', "&apos;", "&apos;"},
+        {'<', "&lt;", "&lt;"},
+        {'>', "&gt;", "&gt;"},
+        {'\t', "&#9;", "\t"},
+        {'\n', "&#10;", "\n"},
+        {'\r', "&#13;", "\r"},
+        {'\x01', kFFFD, kFFFD},
+        {'\x1F', kFFFD, kFFFD},
+        {'\x7F', "\x7F", "\x7F"},
+        {' ', " ", " "},
+        {'\xE9', "\xC3\xA9", "\xC3\xA9"},  // e acute in Windows-1252
+    };
+    platform::ScopedCodePage codePage("Windows-1252");
+    const std::string plain = "abcdefghijklmnopqrstuvwx";
+    const std::string file = path("marks.xml");
+    std::string expected = kDeclaration;
+    {
+        XMLWriter writer(file);
+        for (const Mark& mark : marks) {
+            for (std::size_t position = 0; position < plain.size(); ++position) {
+                std::string text = plain;
+                text[position] = mark.local;
+                writer.OpenStartTag("m");
+                writer.WriteStringAttribute("v", text);
+                writer.CloseStartTag();
+                writer.WriteTextElement("t", text);
+                writer.WriteEndTag("m");
+                const std::string before = plain.substr(0, position);
+                const std::string after = plain.substr(position + 1);
+                expected += "<m v=\"" + before + mark.attribute + after + "\">\n<t>" + before + mark.content +
+                            after + "</t>\n</m>\n";
+            }
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(read(file), expected);
+}
+
 TEST_F(XMLWriterTest, NullTextIsAnEmptyValue) {
     const std::string file = path("null.xml");
     {
