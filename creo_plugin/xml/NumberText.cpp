@@ -229,6 +229,33 @@ bool significantDigits(std::uint64_t mantissa, int exponent2, std::uint64_t& dig
     return roundToSeventeen(whole, aboveHalf, atHalf, exact, estimate, digits, exponent10);
 }
 
+// What commonSignificantDigits needs of each binary exponent, in one entry: 5^scale (0 where the
+// exponent is not one it does), the bits below the binary point, and the decimal-exponent estimate.
+struct CommonStep {
+    std::uint64_t five;
+    std::int32_t right;
+    std::int32_t estimate;
+};
+
+struct CommonSteps {
+    CommonStep step[181];  // binary exponents -54 .. 126
+    constexpr CommonSteps() : step() {
+        for (int exponent2 = -54; exponent2 <= 126; ++exponent2) {
+            const int estimate = kTables.estimate[exponent2 + 54];
+            const int scale = 16 - estimate;
+            const int right = 52 - exponent2 - scale;
+            CommonStep& entry = step[exponent2 + 54];
+            entry.estimate = estimate;
+            entry.right = right;
+            entry.five = scale >= 0 && scale <= 27 && right >= 1 && right <= 63
+                             ? static_cast<std::uint64_t>(kTables.five[scale])
+                             : 0;
+        }
+    }
+};
+
+constexpr CommonSteps kCommonSteps;
+
 // significantDigits for the magnitudes met most, about 1e-11 to 1e17, where 5^scale fits in 64 bits
 // and the binary point of value * 10^scale falls inside the low word of one 64 x 64-bit product:
 // the fraction is then that word's low bits, compared with one half without 128-bit shifts.
@@ -237,16 +264,14 @@ inline bool commonSignificantDigits(std::uint64_t mantissa, int exponent2, std::
     const unsigned index = static_cast<unsigned>(exponent2 + 54);
     if (index >= 181)
         return false;
-    const int estimate = kTables.estimate[index];
-    const int scale = 16 - estimate;
-    const int right = 52 - exponent2 - scale;  // bits below the binary point of the product
-    if (scale < 0 || scale > 27 || right < 1 || right > 63)
+    const CommonStep& step = kCommonSteps.step[index];
+    if (step.five == 0)
         return false;
-    const uint128 product = static_cast<uint128>(mantissa) * static_cast<std::uint64_t>(kTables.five[scale]);
-    std::uint64_t whole = static_cast<std::uint64_t>(product >> right);
-    const std::uint64_t fraction = static_cast<std::uint64_t>(product) << (64 - right);
+    const uint128 product = static_cast<uint128>(mantissa) * step.five;
+    const std::uint64_t whole = static_cast<std::uint64_t>(product >> step.right);
+    const std::uint64_t fraction = static_cast<std::uint64_t>(product) << (64 - step.right);
     constexpr std::uint64_t kHalf = 1ULL << 63;
-    return roundToSeventeen(whole, fraction > kHalf, fraction == kHalf, fraction == 0, estimate, digits,
+    return roundToSeventeen(whole, fraction > kHalf, fraction == kHalf, fraction == 0, step.estimate, digits,
                             exponent10);
 }
 
