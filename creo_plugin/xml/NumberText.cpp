@@ -268,8 +268,12 @@ inline bool commonSignificantDigits(std::uint64_t mantissa, int exponent2, std::
     if (step.five == 0)
         return false;
     const uint128 product = static_cast<uint128>(mantissa) * step.five;
-    const std::uint64_t whole = static_cast<std::uint64_t>(product >> step.right);
-    const std::uint64_t fraction = static_cast<std::uint64_t>(product) << (64 - step.right);
+    const auto low = static_cast<std::uint64_t>(product);
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    // Plain 64-bit shifts: the table keeps `right` in 1 .. 63.
+    const int right = step.right;
+    const std::uint64_t whole = (high << (64 - right)) | (low >> right);
+    const std::uint64_t fraction = low << (64 - right);
     constexpr std::uint64_t kHalf = 1ULL << 63;
     return roundToSeventeen(whole, fraction > kHalf, fraction == kHalf, fraction == 0, step.estimate, digits,
                             exponent10);
