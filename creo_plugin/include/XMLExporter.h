@@ -13,11 +13,33 @@
 
 class XMLWriter;
 
+struct WeldRecord;
+
+// The records of a sub-assembly component's own components, by component id. Every instance of one
+// sub-assembly model starts from the same records, so instances share them and an instance gets a
+// copy of its own only when its records are changed: the weld map grows with the models, not with
+// the instances.
+class WeldChildren {
+  public:
+    using Map = std::map<int, WeldRecord>;
+
+    WeldChildren() = default;
+    explicit WeldChildren(Map records);
+
+    // The records (empty for a part).
+    const Map& get() const;
+    // The records to change, no longer shared with any other instance.
+    Map& edit();
+
+  private:
+    std::shared_ptr<Map> records;
+};
+
 // The weld state of one component (filled by the weld map; empty until that is built).
 struct WeldRecord {
     ProAsmcomp component{};
     int weldId = -1;
-    std::map<int, WeldRecord> children;
+    WeldChildren children;
     bool welded = false;
     std::vector<ProAsmcomppath> asmReferences;
     std::vector<ProAsmcomppath> compReferences;

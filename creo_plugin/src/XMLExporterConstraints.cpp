@@ -41,7 +41,7 @@ void XMLExporter::ExportConstraints(ProMdl assembly) {
     const std::map<int, WeldRecord>* weldMap = nullptr;
     auto cached = weldCache.find(ModelName(assembly));
     if (cached != weldCache.end())
-        weldMap = &cached->second.children;
+        weldMap = &cached->second.children.get();
     try {
         for (ProAsmcomp& component : components)
             ExportConstraint(component, weldMap);

@@ -11,6 +11,21 @@
 
 int nextWeldId = 1;
 
+WeldChildren::WeldChildren(Map map) : records(std::make_shared<Map>(std::move(map))) {}
+
+const WeldChildren::Map& WeldChildren::get() const {
+    static const Map none;
+    return records ? *records : none;
+}
+
+WeldChildren::Map& WeldChildren::edit() {
+    if (!records)
+        records = std::make_shared<Map>();
+    else if (records.use_count() > 1)
+        records = std::make_shared<Map>(*records);
+    return *records;
+}
+
 namespace {
 
 const WeldRecord* FindRecord(const std::map<int, WeldRecord>& map, const ProAsmcomppath& path) {
@@ -23,7 +38,7 @@ const WeldRecord* FindRecord(const std::map<int, WeldRecord>& map, const ProAsmc
         if (found == level->end())
             return nullptr;
         record = &found->second;
-        level = &record->children;
+        level = &record->children.get();
     }
     return record;
 }
@@ -48,8 +63,18 @@ int FindWeldId(const std::map<int, WeldRecord>& map, const ProAsmcomppath& path)
 }
 
 void SetWeldId(std::map<int, WeldRecord>& map, int weldId, const ProAsmcomppath& path) {
-    if (auto* record = const_cast<WeldRecord*>(FindRecord(map, path)))
-        record->weldId = weldId;
+    // Records that already hold the id stay shared with the other instances of their model.
+    const WeldRecord* found = FindRecord(map, path);
+    if (found == nullptr || found->weldId == weldId)
+        return;
+    std::map<int, WeldRecord>* level = &map;
+    WeldRecord* record = nullptr;
+    for (int i = 0; i < path.table_num; ++i) {
+        if (record != nullptr)
+            level = &record->children.edit();
+        record = &level->find(path.comp_id_table[i])->second;
+    }
+    record->weldId = weldId;
 }
 
 void XMLExporter::BuildWeldMap(ProMdl root) {
@@ -69,12 +94,12 @@ void XMLExporter::BuildWeldMap(ProMdl root) {
         }
     }
     WeldRecord rootRecord;
-    rootRecord.children = map;
-    weldCache.emplace(ModelName(root), std::move(rootRecord));
+    rootRecord.children = WeldChildren(std::move(map));
+    weldCache.emplace(ModelName(root), rootRecord);
     if (std::ostream* log = DebugLog::Stream()) {
         *log << "Weld Map\n"
              << "--------\n";
-        DumpWeldMap("", map);
+        DumpWeldMap("", rootRecord.children.get());
         log->flush();
     }
 }
@@ -99,7 +124,8 @@ void XMLExporter::AddAssemblyWeldRecord(ProAsmcomp& component, std::map<std::str
 
     auto cached = cache.find(name);
     if (cached != cache.end()) {
-        // A later instance of a sub-assembly model reuses the records of its components.
+        // A later instance of a sub-assembly model reuses the records of its components (shared
+        // until the instance changes them).
         WeldRecord copy = cached->second;
         copy.component = component;
         ownerMap.emplace(component.id, std::move(copy));
@@ -121,7 +147,7 @@ void XMLExporter::AddAssemblyWeldRecord(ProAsmcomp& component, std::map<std::str
         record.component = component;
         record.weldId = kWeldIdNotComputed;
         record.welded = false;
-        record.children = std::move(children);
+        record.children = WeldChildren(std::move(children));
         ownerMap.emplace(component.id, std::move(record));
     }
     // Each instance's own weld state is computed in its own owner.
@@ -228,7 +254,7 @@ void XMLExporter::DumpWeldMap(const std::string& indent, const std::map<int, Wel
         ProAsmcomp component = record.component;
         if (ComponentType(component) == PRO_MDL_ASSEMBLY) {
             DumpWeldRecord(indent, id, record);
-            DumpWeldMap(indent + "  ", record.children);
+            DumpWeldMap(indent + "  ", record.children.get());
         }
     }
 }

@@ -232,3 +232,64 @@ TEST(WeldMap, UnreadableConstraintsStartAGroupOfTheirOwn) {
                                         "Coincident_6_1", "Rigid_7_0 7"}));
     EXPECT_EQ(s.session.liveAllocations(), 0u);
 }
+
+namespace {
+
+// One sub-assembly model placed three times, its instances welded into different groups: SUB_A
+// (3) to BASE (1), SUB_B (4) to Q (2), SUB_C (5) free. Inside SUB: P1 (11, underconstrained) and
+// P2 (12) mated to it.
+struct DivergingInstancesScene {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& sub = session.addAssembly(L"SUB");
+    creo::Model& block = addPart(session, L"BLOCK");
+
+    DivergingInstancesScene() {
+        root.addComponent(&block, L"BASE", 1).underconstrained = true;
+        root.addComponent(&block, L"Q", 2).underconstrained = true;
+        creo::Component& a = root.addComponent(&sub, L"SUB_A", 3);
+        creo::Component& b = root.addComponent(&sub, L"SUB_B", 4);
+        root.addComponent(&sub, L"SUB_C", 5).underconstrained = true;
+        sub.addComponent(&block, L"P1", 11).underconstrained = true;
+        creo::Component& p2 = sub.addComponent(&block, L"P2", 12);
+        constrain(sub, p2, PRO_ASM_MATE, {11}, L"TOP", {12}, L"FACE");
+        constrain(root, a, PRO_ASM_MATE, {1}, L"TOP", {3, 11}, L"FACE");
+        constrain(root, b, PRO_ASM_MATE, {2}, L"TOP", {4, 11}, L"FACE");
+    }
+};
+
+// The weld ids of each instance's own components, as "instance: P1 id, P2 id" from the dump.
+std::vector<std::string> childWeldIds(const std::string& dump) {
+    std::vector<std::string> summary;
+    std::string current;
+    for (const std::string& line : lines(dump)) {
+        if (line.rfind("Name: SUB_", 0) == 0) {
+            summary.push_back(line.substr(6) + ":");
+        } else if (line.rfind("  Name: ", 0) == 0) {
+            current = line.substr(8);
+        } else if (line.rfind("    Weld ID: ", 0) == 0) {
+            summary.back() += " " + current + "=" + line.substr(13);
+        }
+    }
+    return summary;
+}
+
+}  // namespace
+
+// Welding an instance moves the referenced component inside it into the instance's group; the
+// other instances of the model, and the later ones that reuse its records, keep their own ids.
+TEST(WeldMap, InstancesOfOneSubAssemblyKeepTheirOwnWeldIds) {
+    DivergingInstancesScene s;
+    TempFolder folder;
+    const std::string log = folder.file("weld.log");
+    platform::ScopedEnvironment env({{"ProEMB2Debug", log}});
+    ExportResult result = runExport(s.root, folder.path());
+    ASSERT_EQ(result.failure, "");
+    // BASE 1, Q 2, P1 of the first SUB 3 (P2 welded to it); SUB_C starts group 4.
+    EXPECT_EQ(childWeldIds(readFile(log)),
+              (std::vector<std::string>{"SUB_A: P1=1 P2=3", "SUB_B: P1=2 P2=3", "SUB_C: P1=1 P2=3"}));
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+    EXPECT_EQ(rigidSummary(doc), (std::vector<std::string>{"Rigid_3_0 1;3/11", "Rigid_4_0 2;4/11"}));
+    EXPECT_EQ(s.session.liveAllocations(), 0u);
+}
