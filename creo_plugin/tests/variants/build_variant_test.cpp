@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "ConstraintScene.h"
 #include "TestSupport.h"
 #include "mbixml.h"
 #include "platform/ScopedEnvironment.h"
@@ -65,6 +66,70 @@ TEST(BuildVariant, StepWriterAndConstraintQueryFollowTheRelease) {
     EXPECT_EQ(s.session.callCount("ProAsmcompConstraintsGet") > 0, kRelease != 90);
     // Grounded by its fix constraint whichever call read it.
     EXPECT_NE(result.xml.find("grounded=\"true\""), std::string::npos);
+}
+
+namespace {
+
+// The three readers of a component's constraints: G (1) is grounded by its fix constraint; C (2)
+// is underconstrained, so its mate to the assembly is written; A (3) is mated twice to C and
+// welded to it.
+struct ConstraintReaders {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& part = session.addPart(L"BLOCK");
+    creo::Component& g = root.addComponent(&part, L"G", 1);
+    creo::Component& c = root.addComponent(&part, L"C", 2);
+    creo::Component& a = root.addComponent(&part, L"A", 3);
+
+    ConstraintReaders() {
+        part.geometry = textGeometry();
+        creo::addGeometryItem(root, planeItem(L"ASM_TOP", {0, 0, 0}, {0, 0, 1}));
+        creo::addGeometryItem(part, planeItem(L"TOP", {0, 0, 10}, {0, 0, 1}));
+        creo::addGeometryItem(part, planeItem(L"FACE", {0, 0, 0}, {0, 0, -1}));
+        g.constraints.push_back(constraint(PRO_ASM_FIX));
+        c.underconstrained = true;
+        constrain(root, c, PRO_ASM_MATE, {}, L"ASM_TOP", {2}, L"FACE");
+        constrain(root, a, PRO_ASM_MATE, {2}, L"TOP", {3}, L"FACE");
+        constrain(root, a, PRO_ASM_ALIGN, {2}, L"FACE", {3}, L"TOP");
+    }
+};
+
+}  // namespace
+
+// Grounding, weld map and constraint export all read through the release's own call: the other
+// call may fail unnoticed, while a failure of its own call leaves out all three.
+TEST(BuildVariant, ConstraintsAreReadThroughTheReleasesOwnCall) {
+    const std::string own =
+        kRelease == 90 ? "ProAsmcompConstraintsWithComppathGet" : "ProAsmcompConstraintsGet";
+    const std::string other =
+        kRelease == 90 ? "ProAsmcompConstraintsGet" : "ProAsmcompConstraintsWithComppathGet";
+    for (const std::string& failing : {other, own}) {
+        SCOPED_TRACE(failing);
+        ConstraintReaders s;
+        s.session.failures().fail(failing);
+        TempFolder folder;
+        ExportResult result = runExport(s.root, folder.path());
+        ASSERT_EQ(result.failure, "");
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+        std::vector<std::string> written;
+        for (pugi::xml_node node : rootConstraints(doc))
+            written.push_back(std::string(node.name()) + " " + node.attribute("name").value());
+        pugi::xml_node tree =
+            doc.first_element_by_path("KestraneMultibodyImportXML/RootAssembly/InstanceTree");
+        const bool grounded =
+            std::string(tree.find_child_by_attribute("Instance", "uid", "1").attribute("grounded").value()) ==
+            "true";
+        if (failing == other) {
+            EXPECT_TRUE(grounded);
+            EXPECT_EQ(written, (std::vector<std::string>{"Coincident Coincident_2_0", "Rigid Rigid_3_0"}));
+        } else {
+            EXPECT_FALSE(grounded);
+            EXPECT_EQ(written, std::vector<std::string>{});
+        }
+        EXPECT_EQ(s.session.callCount(other), 0u);
+        EXPECT_EQ(s.session.liveAllocations(), 0u);
+    }
 }
 
 TEST(BuildVariant, NamesAppearanceAndGeneratorTextOfTheOlderBuild) {
