@@ -120,6 +120,7 @@ class XMLWriter {
     std::size_t pendingSize = 0;
     bool stopping = false;
     bool workerFailed = false;
+    // No thread could be started: blocks are written in turn.
     bool workerUnavailable = false;
     bool opened = false;
     bool failed = false;
