@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <exception>
 #include <string_view>
 
 #include "NumberText.h"
@@ -291,8 +290,7 @@ XMLWriter::~XMLWriter() {
 bool XMLWriter::Close() {
     if (closed || !opened)
         return Good();
-    flushBuffer(true);
-    stopWorker();
+    flushBuffer();
     closed = true;
     // From now on every reservation fails, and marks the writer failed.
     cursor = limit = nullptr;
@@ -304,83 +302,11 @@ bool XMLWriter::Close() {
     return Good();
 }
 
-void XMLWriter::flushBuffer(bool last) {
+void XMLWriter::flushBuffer() {
     const auto size = static_cast<std::size_t>(cursor - buffer.get());
-    if (size == 0)
-        return;
-    // The last block of a short document is not worth a thread.
-    if ((last && !worker.joinable()) || !startWorker()) {
-        if (std::fwrite(buffer.get(), 1, size, stream.get()) != size)
-            failed = true;
-        cursor = buffer.get();
-        return;
-    }
-    waitForWorker();
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        pending = buffer.get();
-        pendingSize = size;
-    }
-    workChanged.notify_all();
-    buffer.swap(spare);
-    cursor = buffer.get();
-    limit = cursor + kBufferSize;
-}
-
-bool XMLWriter::startWorker() {
-    if (worker.joinable())
-        return true;
-    if (workerUnavailable)
-        return false;
-    try {
-        spare.reset(new char[kBufferSize]);
-        worker = std::thread(&XMLWriter::writeBlocks, this);
-        return true;
-    } catch (const std::exception&) {
-        // No thread or memory to spare: every block is written in turn instead.
-        workerUnavailable = true;
-        spare.reset();
-        return false;
-    }
-}
-
-void XMLWriter::writeBlocks() {
-    std::unique_lock<std::mutex> lock(mutex);
-    for (;;) {
-        workChanged.wait(lock, [this] { return pending != nullptr || stopping; });
-        if (pending == nullptr)
-            return;
-        const char* data = pending;
-        const std::size_t size = pendingSize;
-        lock.unlock();
-        const bool written = std::fwrite(data, 1, size, stream.get()) == size;
-        lock.lock();
-        if (!written)
-            workerFailed = true;
-        pending = nullptr;
-        workChanged.notify_all();
-    }
-}
-
-void XMLWriter::waitForWorker() {
-    if (!worker.joinable())
-        return;
-    std::unique_lock<std::mutex> lock(mutex);
-    workChanged.wait(lock, [this] { return pending == nullptr; });
-    if (workerFailed)
+    if (size != 0 && std::fwrite(buffer.get(), 1, size, stream.get()) != size)
         failed = true;
-}
-
-void XMLWriter::stopWorker() {
-    if (!worker.joinable())
-        return;
-    waitForWorker();
-    {
-        const std::lock_guard<std::mutex> lock(mutex);
-        stopping = true;
-    }
-    workChanged.notify_all();
-    worker.join();
+    cursor = buffer.get();
 }
 
 bool XMLWriter::writable() {
@@ -416,7 +342,6 @@ void XMLWriter::put(const char* data, std::size_t size) {
     if (size > kDirectLimit) {
         if (writable()) {
             flushBuffer();
-            waitForWorker();
             if (std::fwrite(data, 1, size, stream.get()) != size)
                 failed = true;
         }

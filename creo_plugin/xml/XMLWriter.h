@@ -1,21 +1,16 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Streaming writer of the multibody import description: one line per tag (LF only, no indentation),
 // no document model in memory. Names pass unchanged; attribute values and text contents are turned
 // from the local code page into UTF-8 and escaped; numbers never follow the process locale.
 //
-// The writer does not check nesting: each caller closes what it opened, in order. Bytes are gathered
-// in fixed blocks; once a document outgrows one, a thread of the writer writes each full block to the
-// file while the next one is gathered, and ends at Close(). One writer is used by one thread at a time.
+// The writer does not check nesting: each caller closes what it opened, in order.
 //
 // Failures are reported, never thrown: a writer whose file did not open accepts every call and
 // writes nothing. Its owner asks at the end:
@@ -94,14 +89,7 @@ class XMLWriter {
     void openAttribute(const std::string& name);
     // ` name="value"` in one step; the value is written as it is.
     void putAttribute(const std::string& name, const char* value, std::size_t valueSize);
-    // Hands the gathered bytes on: to the writer's thread once the document outgrows one block, so
-    // that the file is written while the next block is gathered; directly for a short document.
-    void flushBuffer(bool last = false);
-    bool startWorker();
-    void writeBlocks();
-    // Waits until the thread has written its block, and takes over its failure.
-    void waitForWorker();
-    void stopWorker();
+    void flushBuffer();
 
     std::unique_ptr<std::FILE, FileCloser> stream;
     std::string fileName;
@@ -110,18 +98,6 @@ class XMLWriter {
     // Next free byte and end of the buffer; both null while nothing can be written.
     char* cursor = nullptr;
     char* limit = nullptr;
-    // The block that the thread writes while `buffer` fills.
-    std::unique_ptr<char[]> spare;
-    std::thread worker;
-    std::mutex mutex;
-    std::condition_variable workChanged;
-    // Shared with the thread, under `mutex`: its block, whether to end, whether a write failed.
-    const char* pending = nullptr;
-    std::size_t pendingSize = 0;
-    bool stopping = false;
-    bool workerFailed = false;
-    // No thread could be started: blocks are written in turn.
-    bool workerUnavailable = false;
     bool opened = false;
     bool failed = false;
     bool closed = false;
