@@ -389,14 +389,29 @@ TEST_F(XMLWriterTest, WholeDocumentByteForByte) {
                  "Bolt<1>");
 }
 
+// One copy stays in the writer's first block; many copies are written block by block while the
+// writer goes on.
+const int kSampleCopies[] = {1, 2000};
+
+std::string sampleCopies(int copies) {
+    std::string expected = kSampleDocument;
+    for (int i = 1; i < copies; ++i)
+        expected += kSampleDocument.substr(kDeclaration.size());
+    return expected;
+}
+
 TEST_F(XMLWriterTest, DestructionCompletesTheFileAndAnExistingFileIsReplaced) {
-    const std::string file = path("sample.xml");
-    std::ofstream(file) << std::string(5000, 'x');
-    {
-        XMLWriter writer(file);
-        writeSampleDocument(writer);
+    for (int copies : kSampleCopies) {
+        SCOPED_TRACE(copies);
+        const std::string file = path("sample.xml");
+        std::ofstream(file) << std::string(5000, 'x');
+        {
+            XMLWriter writer(file);
+            for (int i = 0; i < copies; ++i)
+                writeSampleDocument(writer);
+        }
+        EXPECT_EQ(read(file), sampleCopies(copies));
     }
-    EXPECT_EQ(read(file), kSampleDocument);
 }
 
 // Far more than the writer gathers before each write, with texts longer than that on their own.
@@ -593,14 +608,20 @@ TEST_F(XMLWriterTest, WriteThatDoesNotReachTheFileIsReported) {
 }
 
 TEST_F(XMLWriterTest, WritingAfterCloseIsReported) {
-    const std::string file = path("late.xml");
-    XMLWriter writer(file);
-    writeSampleDocument(writer);
-    ASSERT_TRUE(writer.Close());
-    writer.WriteStartTag("Late");
-    EXPECT_FALSE(writer.Good());
-    EXPECT_FALSE(writer.Close());
-    EXPECT_EQ(read(file), kSampleDocument);
+    for (int copies : kSampleCopies) {
+        SCOPED_TRACE(copies);
+        const std::string file = path("late.xml");
+        XMLWriter writer(file);
+        for (int i = 0; i < copies; ++i)
+            writeSampleDocument(writer);
+        ASSERT_TRUE(writer.Close());
+        writer.WriteStartTag("Late");
+        writer.WriteNumberListElement("Late", {1, 2, 3});
+        writer.OpenStartTag(std::string(100000, 'n'));
+        EXPECT_FALSE(writer.Good());
+        EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(read(file), sampleCopies(copies));
+    }
 }
 
 }  // namespace
