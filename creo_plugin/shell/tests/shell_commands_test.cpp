@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,8 @@ class ConstraintErrors : public ShellTest {
 };
 
 TEST_F(ConstraintErrors, WriteTheReportAndNameBothFiles) {
+    // A report an earlier export left is replaced, not added to.
+    std::ofstream(outFile("a.b_error.txt")) << "an older report, longer than the new one\n" << report;
     app->ReportConstraintErrors(out + "/", "a.b", report);
     EXPECT_EQ(creo_test::readFile(outFile("a.b_error.txt")), report);
     ASSERT_EQ(ui.messageDialogs().size(), 1u);

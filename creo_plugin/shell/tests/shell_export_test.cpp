@@ -78,6 +78,15 @@ TEST_F(ExportCommand, ANameOf31CharactersIsTakenWhole) {
     EXPECT_TRUE(creo_test::fileExists(outFile(name + ".xml")));
 }
 
+TEST_F(ExportCommand, ALongerAnswerIsCutAt31Characters) {
+    ASSERT_EQ(start(), 0);
+    const std::string name = "abcdefghijklmnopqrstuvwxyz0123456789";
+    ui.script().chooseFolder(out).type(name);
+    EXPECT_EQ(exportRobot(), 0);
+    EXPECT_TRUE(creo_test::fileExists(outFile(name.substr(0, 31) + ".xml")));
+    EXPECT_FALSE(creo_test::fileExists(outFile(name.substr(0, 32) + ".xml")));
+}
+
 TEST_F(ExportCommand, ANameWithADotKeepsItWhole) {
     ASSERT_EQ(start(), 0);
     ui.script().chooseFolder(out).type("a.b");
@@ -166,6 +175,27 @@ TEST_F(ExportCommand, AnUnreachableHostEndsTheExportBeforeAnyFile) {
     EXPECT_EQ(messageKeys().back(), "Dorvantrelle TALVOXConnectError");
     EXPECT_EQ(session.messages().count("Dorvantrelle TransSuccess %0s"), 0u);
     EXPECT_TRUE(written().empty());
+    // The dialog first, then the same text in the message area, after the prompts.
+    std::vector<std::string> lines = ui.transcript();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "dialog (error) \"Kestrane Link\"");
+    EXPECT_EQ(lines.back(), "message: Talvox could not be started or did not accept the command.");
+}
+
+TEST_F(ExportCommand, TheSettingsAndTheVersionReachTheExporter) {
+    ASSERT_EQ(start(), 0);
+    robot->addCoordinateSystem(L"CS_TOOL", 41);
+    robot->addCoordinateSystem(L"OTHER", 42);
+    app->settings.exportFrames = true;
+    app->settings.framePrefix = "CS_";
+    app->settings.geometryFormat = GeometryFormat::STL;
+    ui.script().chooseFolder(out).type("robot");
+    EXPECT_EQ(exportRobot(), 0);
+    std::string xml = creo_test::readFile(outFile("robot.xml"));
+    EXPECT_NE(xml.find("<Frame name=\"CS_TOOL\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("\"OTHER\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("from=\"Pro/Engineer 10.0.2.0 - 2026330\""), std::string::npos) << xml;
+    EXPECT_EQ(written(), (std::vector<std::string>{"arm_prt.stl", "base_prt.stl", "robot.xml"}));
 }
 
 TEST_F(ExportCommand, AFailedConnectThatIsNotUnreachableLetsTheExportGoOn) {
