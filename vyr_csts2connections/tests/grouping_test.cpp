@@ -66,6 +66,24 @@ TEST(Grouping, OnePerUnorderedPairInKeyTextOrder) {
     (void)x;
 }
 
+// The texts decide, not the keys as numbers, the instance paths or the order of add: "100126"
+// (instances "d" and "~") comes before "99126" ("c" and "~").
+TEST(Grouping, OrderIsThatOfTheKeyTextsCharacterByCharacter) {
+    const Vector3 p(1, 0.5, 0), z(0, 0, 1);
+    const Transform3 ta = instanceA().placement, tb = instanceB().placement;
+    const C first = lineCn("c~", p, z, false, Pair{named("c", ta), named("~", tb)});
+    const C second = planeCn("d~", p, z, true, Pair{named("d", ta), named("~", tb)});
+    ASSERT_EQ(groupText(first), "99126");
+    ASSERT_EQ(groupText(second), "100126");
+    Constraints2Connections engine;
+    engine.add(first);
+    engine.add(second);
+    engine.computeConnections();
+    ASSERT_EQ(engine.getConnections().size(), 2u);
+    EXPECT_EQ(namesOf(engine.getConnections()[0]), (std::vector<std::string>{"d~"}));
+    EXPECT_EQ(namesOf(engine.getConnections()[1]), (std::vector<std::string>{"c~"}));
+}
+
 // Pairs whose key texts coincide ("35" "123600" and "3512" "3600") or whose instances share a key
 // ("Aa" and "BB") stay apart.
 TEST(Grouping, DifferentPairsNeverMerge) {
