@@ -110,3 +110,20 @@ TEST(TwoConstraintRules, GeometryOrderOfTheSecondConstraintDoesNotMatter) {
         expectNear(axisOf(b, Vector3::K()), axisOf(a, Vector3::K()), "z axis");
     }
 }
+
+// The universal joint's frame is spanned by the two perpendicular axes and their cross product, in
+// that order and sense, whichever order the axis constraint lists its geometries in.
+TEST(TwoConstraintRules, UniversalFrameAxesAreTheTwoAxesAndTheirCross) {
+    const Vector3 p(1, 0.5, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1), top(0, 0, 2);
+    for (const bool swapped : {false, true}) {
+        SCOPED_TRACE(swapped ? "axis constraint listed from B" : "axis constraint listed from A");
+        const std::vector<C> group{pointCn("pt", p), lines(C::Perpendicular, "pp", top, x, top, y, swapped)};
+        const Connection universal = inferOne(group);
+        ASSERT_EQ(universal.getTypeName(), "Universal");
+        // The point constraint's first geometry is on A, whose line runs along x; B's along y.
+        const Transform3 base = worldPlacement(group, universal.getBaseFrame());
+        expectNear(axisOf(base, Vector3::I()), x, "x axis");
+        expectNear(axisOf(base, Vector3::J()), y, "y axis");
+        expectNear(axisOf(base, Vector3::K()), z, "z axis");
+    }
+}

@@ -272,6 +272,9 @@ TEST(ConstraintValues, EquivalenceIgnoresGeometryOrder) {
     EXPECT_FALSE(pin.isEquivalent(C(C::Coincident, "offset", geometry(G::Line, a, Vector3(2, 0, 0), z),
                                     geometry(G::Line, b, Vector3(2, 0, 0), z))));
     EXPECT_FALSE(pin.isEquivalent(C(C::Parallel, "other type", lineA, lineB)));
+    // Planes where the lines are: the same numbers, but not the same geometry.
+    EXPECT_FALSE(pin.isEquivalent(C(C::Coincident, "planes", geometry(G::Plane, a, Vector3(1, 0, 0), z),
+                                    geometry(G::Plane, b, Vector3(1, 0, 0), z))));
 
     // Parallel planes of one instance count as one plane.
     const C planes(C::Coincident, "p", geometry(G::Plane, a, Vector3(0, 0, 0), z),
