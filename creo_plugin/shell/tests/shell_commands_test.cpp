@@ -109,6 +109,17 @@ TEST_F(ShellTest, AboutWithoutModalDialogsShowsTheNoticeOnly) {
               "message: A dialog is not displayed because CAD_NO_MODAL_DIALOGS is set\n");
 }
 
+TEST_F(ShellTest, ADialogThatCannotBeMadeOrShownGivesItsStatus) {
+    ASSERT_EQ(start(), 0);
+    session.failures().failTimes("ProArrayAlloc", 1);
+    EXPECT_EQ(app->ShowMessageDialog(PROUIMESSAGE_ERROR, L"first"), PRO_TK_GENERAL_ERROR);
+    EXPECT_TRUE(ui.messageDialogs().empty()) << "no dialog without its button";
+    session.failures().fail("ProUIMessageDialogDisplay", "", PRO_TK_BAD_CONTEXT);
+    EXPECT_EQ(app->ShowMessageDialog(PROUIMESSAGE_ERROR, L"second"), PRO_TK_BAD_CONTEXT);
+    EXPECT_EQ(session.liveAllocations("array"), 0u) << "the button array is freed after a failed dialog";
+    EXPECT_TRUE(messageKeys().empty());
+}
+
 TEST_F(ShellTest, TerminateDisconnectsQuietly) {
     ASSERT_EQ(start(), 0);
     app->Terminate();

@@ -134,6 +134,15 @@ TEST_F(ExportCommand, WithoutAnAssemblyWarnsAndEnds) {
     EXPECT_EQ(session.liveAllocations("array"), 0u);
 }
 
+TEST_F(ExportCommand, AModelNameThatCannotBeReadEndsTheCommandSilently) {
+    ASSERT_EQ(start(), 0);
+    session.failures().fail("ProMdlMdlnameGet", "ROBOT", PRO_TK_E_NOT_FOUND);
+    EXPECT_EQ(exportRobot(), PRO_TK_E_NOT_FOUND);
+    EXPECT_TRUE(ui.messageDialogs().empty());
+    EXPECT_TRUE(messageKeys().empty());
+    EXPECT_EQ(session.callCount("ProDirectoryChoose"), 0u);
+}
+
 TEST_F(ExportCommand, CancelledFolderChoiceAbortsTheExport) {
     ASSERT_EQ(start(), 0);
     ui.script().cancelFolder();
