@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -169,6 +170,7 @@ int run(const RunnerOptions& options) {
         std::cout << line << "\n";
 
     std::vector<std::string> xmlFiles;
+    std::set<std::string> writtenNow;
     if (!options.outFolder.empty()) {
         std::cout << "== files written in " << options.outFolder << "\n";
         for (const auto& [name, state] : filesIn(options.outFolder)) {
@@ -176,6 +178,7 @@ int run(const RunnerOptions& options) {
             if (old != before.end() && old->second.size == state.size && old->second.written == state.written)
                 continue;
             std::cout << name << " (" << state.size << " bytes)\n";
+            writtenNow.insert(name);
             if (fs::path(name).extension() == ".xml")
                 xmlFiles.push_back((fs::path(options.outFolder) / name).string());
         }
@@ -189,9 +192,16 @@ int run(const RunnerOptions& options) {
 
     if (options.summary) {
         std::cout << "== summary\n";
-        for (const std::string& xml : xmlFiles)
-            for (const std::string& line : formatSummary(xml, summarizeExport(xml)))
+        for (const std::string& xml : xmlFiles) {
+            ExportSummary summary = summarizeExport(xml);
+            // A report an earlier run left beside the file says nothing about this export.
+            std::error_code error;
+            if (!summary.errorReport.empty() &&
+                writtenNow.count(fs::relative(summary.errorReport, options.outFolder, error).string()) == 0)
+                summary.errorReport.clear();
+            for (const std::string& line : formatSummary(xml, summary))
                 std::cout << line << "\n";
+        }
     }
     return status;
 }

@@ -128,6 +128,19 @@ TEST_F(CreoRunner, TheSummaryNamesTheErrorReport) {
     EXPECT_NE(run.text.find("\nerror report: " + out + "/glued_error.txt\n"), std::string::npos) << run.text;
 }
 
+TEST_F(CreoRunner, TheSummaryIgnoresAReportAnEarlierRunLeft) {
+    fs::create_directories(out);
+    FILE* stale = std::fopen((out + "/two_part_error.txt").c_str(), "w");
+    ASSERT_NE(stale, nullptr);
+    std::fputs("Constrained Instances: Unknown\n", stale);
+    std::fclose(stale);
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) +
+                           " --name two_part --summary");
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.text.find("\nerror report: none\n"), std::string::npos) << run.text;
+    EXPECT_EQ(run.text.find("\ntwo_part_error.txt ("), std::string::npos) << run.text;
+}
+
 TEST(RunnerOptions, RefusesWhatItCannotRun) {
     EXPECT_THROW(parseRunnerOptions({"--command", "export"}), std::runtime_error);  // no fixture
     EXPECT_THROW(parseRunnerOptions({"--fixture", "a.json", "--command", "print"}), std::runtime_error);
