@@ -54,6 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ForceCase{"ounce-f", "mm", "msec", "slug", 0.0625 * 304.8 * 1e-6, ""},
                       ForceCase{"ton", "micron", "week", "slug", 2000 * 304800 * 3.6578304e11, ""},
                       ForceCase{"kN", "mil", "day", "kg", 1000 * (1e5 / 2.54) * 7.46496e9, ""},
+                      // The length factor of each unit for the other mass unit.
+                      ForceCase{"lbf", "cm", "sec", "slug", 12 * 2.54, ""},
+                      ForceCase{"N", "ft", "sec", "kg", 100 / (12 * 2.54), ""},
+                      ForceCase{"N", "in", "sec", "kg", 100 / 2.54, ""},
+                      ForceCase{"N", "micron", "sec", "kg", 1e6, ""},
+                      ForceCase{"lbf", "mil", "sec", "slug", 12000, ""},
+                      ForceCase{"lbf", "m", "micro-sec", "slug", 12 * 2.54 / 100 * 1e-12, ""},
                       ForceCase{"pdl", "nm", "fortnight", "", 0, "Unsupported mass unit: pdl"},
                       ForceCase{"N", "nm", "fortnight", "", 0, "Unsupported length unit: nm"},
                       ForceCase{"lbf", "ft", "fortnight", "", 0, "Unsupported time unit: fortnight"},
@@ -188,4 +195,51 @@ TEST(Units, FailedUnitReadGivesAnEmptyNameNotStaleMemory) {
     ASSERT_TRUE(unitsNode);
     EXPECT_STREQ(unitsNode.attribute("mass").value(), "kg");
     EXPECT_STREQ(unitsNode.attribute("length").value(), "");
+}
+
+// A model's own units element is left out only when mass, length and time all match the
+// document's (the time unit, though never written, counts too).
+TEST(Units, ModelUnitsOnlyWhereMassLengthOrTimeDiffer) {
+    struct Case {
+        creo::UnitSystem units;
+        const char* mass;  // nullptr: no ModelUnits element
+        const char* length;
+    };
+    creo::UnitSystem same;
+    creo::UnitSystem hours;
+    hours.time = L"hr";
+    creo::UnitSystem grams;
+    grams.massOrForce = L"g";
+    creo::UnitSystem metres;
+    metres.length = L"m";
+    creo::UnitSystem inchPound;
+    inchPound.type = 2;
+    inchPound.massOrForce = L"lbf";
+    inchPound.length = L"in";
+    const std::vector<Case> cases = {
+        {same, nullptr, nullptr}, {hours, "kg", "mm"},       {grams, "g", "mm"},
+        {metres, "kg", "m"},      {inchPound, "slug", "in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(platform::CodePage::wideToUtf8(c.units.massOrForce + L" " + c.units.length + L" " +
+                                                    c.units.time));
+        creo::Session session;
+        creo::Model& root = session.addAssembly(L"ROOT");
+        creo::Model& part = session.addPart(L"P", c.units);
+        part.geometry = textGeometry();
+        root.addComponent(&part, L"P", 1);
+        TempFolder folder;
+        ExportResult result = runExport(root, folder.path());
+        ASSERT_EQ(result.failure, "");
+        pugi::xml_document doc;
+        ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+        pugi::xml_node own = doc.first_element_by_path("KestraneMultibodyImportXML/Parts/Part/ModelUnits");
+        if (c.mass == nullptr) {
+            EXPECT_FALSE(own);
+            continue;
+        }
+        ASSERT_TRUE(own);
+        EXPECT_STREQ(own.attribute("mass").value(), c.mass);
+        EXPECT_STREQ(own.attribute("length").value(), c.length);
+    }
 }

@@ -258,19 +258,23 @@ struct DivergingInstancesScene {
     }
 };
 
-// The weld ids of each instance's own components, as "instance: P1 id, P2 id" from the dump.
+// The weld ids of the components inside each root component that has any, from the dump:
+// "SUB_A: P1=1 P2=3".
 std::vector<std::string> childWeldIds(const std::string& dump) {
-    std::vector<std::string> summary;
-    std::string current;
+    std::vector<std::pair<std::string, std::string>> records;
+    std::string child;
     for (const std::string& line : lines(dump)) {
-        if (line.rfind("Name: SUB_", 0) == 0) {
-            summary.push_back(line.substr(6) + ":");
-        } else if (line.rfind("  Name: ", 0) == 0) {
-            current = line.substr(8);
-        } else if (line.rfind("    Weld ID: ", 0) == 0) {
-            summary.back() += " " + current + "=" + line.substr(13);
-        }
+        if (line.rfind("Name: ", 0) == 0)
+            records.emplace_back(line.substr(6) + ":", "");
+        else if (line.rfind("  Name: ", 0) == 0)
+            child = line.substr(8);
+        else if (line.rfind("    Weld ID: ", 0) == 0 && !records.empty())
+            records.back().second += " " + child + "=" + line.substr(13);
     }
+    std::vector<std::string> summary;
+    for (const auto& [name, children] : records)
+        if (!children.empty())
+            summary.push_back(name + children);
     return summary;
 }
 
@@ -292,4 +296,30 @@ TEST(WeldMap, InstancesOfOneSubAssemblyKeepTheirOwnWeldIds) {
     ASSERT_TRUE(doc.load_string(result.xml.c_str()));
     EXPECT_EQ(rigidSummary(doc), (std::vector<std::string>{"Rigid_3_0 1;3/11", "Rigid_4_0 2;4/11"}));
     EXPECT_EQ(s.session.liveAllocations(), 0u);
+}
+
+// When the first component-side reference is the welded component itself, its other component
+// paths are not compared: a sub-assembly mated to BASE by a datum of its own and by a part inside
+// it is welded, whatever group that part is in. The part inside joins BASE's group.
+TEST(WeldMap, FirstComponentPathOnTheComponentItselfSkipsTheComparison) {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& sub = session.addAssembly(L"SUB");
+    creo::Model& block = addPart(session, L"BLOCK");
+    creo::addGeometryItem(sub, planeItem(L"SUB_TOP", {0, 0, 5}, {0, 0, 1}));
+    root.addComponent(&block, L"BASE", 1).underconstrained = true;
+    creo::Component& placed = root.addComponent(&sub, L"S", 2);
+    sub.addComponent(&block, L"INNER", 11).underconstrained = true;
+    constrain(root, placed, PRO_ASM_MATE, {1}, L"TOP", {2}, L"SUB_TOP");
+    constrain(root, placed, PRO_ASM_ALIGN, {1}, L"FACE", {2, 11}, L"TOP");
+    TempFolder folder;
+    const std::string log = folder.file("weld.log");
+    platform::ScopedEnvironment env({{"ProEMB2Debug", log}});
+    ExportResult result = runExport(root, folder.path());
+    ASSERT_EQ(result.failure, "");
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+    EXPECT_EQ(rigidSummary(doc), (std::vector<std::string>{"Rigid_2_0 1;2", "Rigid_2_1 1;2/11"}));
+    // INNER started group 2 and now carries BASE's group 1.
+    EXPECT_EQ(childWeldIds(readFile(log)), std::vector<std::string>{"S: INNER=1"});
 }
