@@ -182,16 +182,23 @@ int run(const RunnerOptions& options) {
             if (fs::path(name).extension() == ".xml")
                 xmlFiles.push_back((fs::path(options.outFolder) / name).string());
         }
+        if (writtenNow.empty())
+            std::cout << "(none)\n";
     }
 
     std::cout << "== commands the host received\n";
     std::string log = readText(hostLog);
     std::istringstream received(log.size() > hostLogBefore ? log.substr(hostLogBefore) : std::string());
-    for (std::string line; std::getline(received, line);)
+    bool anyReceived = false;
+    for (std::string line; std::getline(received, line); anyReceived = true)
         std::cout << line << "\n";
+    if (!anyReceived)
+        std::cout << "(none)\n";
 
     if (options.summary) {
         std::cout << "== summary\n";
+        if (xmlFiles.empty())
+            std::cout << "no XML file written\n";
         for (const std::string& xml : xmlFiles) {
             ExportSummary summary = summarizeExport(xml);
             // A report an earlier run left beside the file says nothing about this export.

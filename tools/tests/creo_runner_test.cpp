@@ -94,8 +94,14 @@ TEST_F(CreoRunner, HelpAndDemoShowWhatTheHostReceived) {
 
 TEST_F(CreoRunner, AnUnreachableHostIsShownAsTheUserSeesIt) {
     host.unregisterServer();
-    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out));
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) + " --summary");
     EXPECT_EQ(run.status, 1) << run.text;
+    // Empty sections say so.
+    EXPECT_NE(run.text.find("== files written in " + out +
+                            "\n(none)\n== commands the host received\n(none)\n"
+                            "== summary\nno XML file written\n"),
+              std::string::npos)
+        << run.text;
     EXPECT_NE(run.text.find("dialog (error) \"Kestrane Link\"\n"
                             "  | Talvox could not be started or did not accept the command.\n"
                             "message: Talvox could not be started or did not accept the command.\n"),
