@@ -23,7 +23,7 @@ std::wstring constraintErrorDialogText(const std::string& folder, const std::str
            L".xml\n"
            L"The untranslated constraints are written into it\n"
            L"as unknown constraints; check the model after import.\n"
-           L"Each failure is listed in the error report:\n"
+           L"Each untranslated constraint is listed in the error report.\n"
            L"Error report: " +
            base + L"_error.txt";
 }

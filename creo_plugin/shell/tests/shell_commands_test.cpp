@@ -94,7 +94,7 @@ TEST_F(ShellTest, AboutShowsTheNineLinesAndTheVersion) {
               L"Import the XML file in Talvox with\n"
               L"the Kestrane Multibody import function.\n"
               L"Copyright Brontheim. All rights reserved.\n\n"
-              L"Version:\n\n" +
+              L"Writes XML descriptions of format version 2.0.\n\n" +
                   std::wstring(mbixml::ABOUT_VERSION_TEXT,
                                mbixml::ABOUT_VERSION_TEXT +
                                    std::char_traits<char>::length(mbixml::ABOUT_VERSION_TEXT)));
