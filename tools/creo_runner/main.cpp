@@ -16,6 +16,8 @@
 
 #include "ExportSummary.h"
 #include "RunnerOptions.h"
+#include "com/Ole.h"
+#include "com/Registry.h"
 #include "creo/FixtureSession.h"
 #include "creo/PluginHost.h"
 #include "creo/Session.h"
@@ -24,6 +26,7 @@
 #include "fixture/FixtureLoader.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
+#include "talvox/TalvoxServer.h"
 
 namespace fs = std::filesystem;
 
@@ -114,6 +117,12 @@ int run(const RunnerOptions& options) {
         platform::Environment::set("TALVOX_AUTOSERVER_LOG", hostLog);
     }
     const std::size_t hostLogBefore = readText(hostLog).size();
+
+    // Help, demo and export reach the host; say early why they would fail.
+    CLSID server{};
+    if (FAILED(CLSIDFromProgID(talvox::kProgIdWide, &server)))
+        std::cout << "note: no stand-in host server is registered in " << com::Registry::location()
+                  << " (run talvox_register register); host commands will fail\n";
 
     fixture::Fixture assembly = fixture::loadFixture(options.fixture);
     creo::Session session;

@@ -96,6 +96,10 @@ TEST_F(CreoRunner, AnUnreachableHostIsShownAsTheUserSeesIt) {
     host.unregisterServer();
     RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) + " --summary");
     EXPECT_EQ(run.status, 1) << run.text;
+    EXPECT_NE(run.text.find("note: no stand-in host server is registered in " + host.registryPath() +
+                            " (run talvox_register register)"),
+              std::string::npos)
+        << run.text;
     // Empty sections say so.
     EXPECT_NE(run.text.find("== files written in " + out +
                             "\n(none)\n== commands the host received\n(none)\n"
