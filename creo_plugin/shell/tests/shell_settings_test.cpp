@@ -94,7 +94,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryEditedValue) {
         .setField("ATolPanel", "2e-3")
         .setField("RTolPanel", "1e-9")
         .select("CSOptGroup", {"PREFIX"})
-        .setField("PrefixPanel", "MB_")
+        .setField("PrefixPanel", "MB frame of the gripper, ")
         .select("CADOptGroup", {"STL"})
         .press("OK");
     showSettings();
@@ -102,7 +102,7 @@ TEST_F(SettingsDialogTest, OkStoresEveryEditedValue) {
     EXPECT_EQ(app->settings.angularTolerance, 2e-3);
     EXPECT_EQ(app->settings.relativeTolerance, 1e-9);
     EXPECT_TRUE(app->settings.exportFrames);
-    EXPECT_EQ(app->settings.framePrefix, "MB_");
+    EXPECT_EQ(app->settings.framePrefix, "MB frame of the gripper, ");
     EXPECT_EQ(app->settings.geometryFormat, GeometryFormat::STL);
 }
 
