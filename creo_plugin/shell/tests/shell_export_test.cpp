@@ -184,6 +184,9 @@ TEST_F(ExportCommand, AnUnreachableHostEndsTheExportBeforeAnyFile) {
     EXPECT_EQ(messageKeys().back(), "Dorvantrelle TALVOXConnectError");
     EXPECT_EQ(session.messages().count("Dorvantrelle TransSuccess %0s"), 0u);
     EXPECT_TRUE(written().empty());
+    EXPECT_EQ(messageKeys(),
+              (std::vector<std::string>{"Dorvantrelle ChooseDirPrompt", "Dorvantrelle FileNamePrompt %0s",
+                                        "Dorvantrelle TALVOXConnectError"}));
     // The dialog first, then the same text in the message area, after the prompts.
     std::vector<std::string> lines = ui.transcript();
     ASSERT_GE(lines.size(), 3u);
