@@ -98,8 +98,9 @@ TEST(Constraints, KindAndConstraintNames) {
     EXPECT_EQ(s.session.liveAllocations(), 0u);
 }
 
-// Constraints left out (unreadable type) keep their index; frozen and suppressed components write
-// nothing; a datum of the holding assembly has no InstancePath, a nested one a Uid per step.
+// Constraints left out (unreadable type, ignored by attribute bit 0x20) keep their index; frozen and
+// suppressed components write nothing; a datum of the holding assembly has no InstancePath, a nested one a
+// Uid per step.
 TEST(Constraints, SkippedIndexesFrozenComponentsAndInstancePaths) {
     PinScene s;
     creo::Model& sub = s.session.addAssembly(L"SUB");
@@ -112,6 +113,8 @@ TEST(Constraints, SkippedIndexesFrozenComponentsAndInstancePaths) {
     constrain(s.root, s.pinComponent, PRO_ASM_MATE, {}, L"ASM_TOP", {2}, L"FACE");
     constrain(s.root, s.pinComponent, PRO_ASM_MATE, {1}, L"TOP", {2}, L"FACE");
     constrain(s.root, s.pinComponent, PRO_ASM_ALIGN_OFF, {3, 7}, L"NUT_FACE", {2}, L"FACE");
+    constrain(s.root, s.pinComponent, PRO_ASM_ALIGN, {1}, L"TOP", {2}, L"FACE", PRO_ASM_CONSTR_ATTR_IGNORE);
+    constrain(s.root, s.pinComponent, PRO_ASM_ALIGN, {1}, L"TOP", {2}, L"FACE");
     constrain(s.root, s.baseComponent, PRO_ASM_MATE, {}, L"ASM_TOP", {1}, L"TOP");
     creo::Component& hidden = s.root.addComponent(&s.pin, L"OFF", 4);
     hidden.status = PRO_FEAT_SUPPRESSED;
@@ -124,13 +127,14 @@ TEST(Constraints, SkippedIndexesFrozenComponentsAndInstancePaths) {
     pugi::xml_document doc = parse(result.xml);
     std::vector<pugi::xml_node> nodes = rootConstraints(doc);
     ASSERT_EQ(elementNames(nodes),
-              (std::vector<std::string>{"Coincident Coincident_2_1", "Distance Distance_2_2"}));
+              (std::vector<std::string>{"Coincident Coincident_2_1", "Distance Distance_2_2",
+                                        "Coincident Coincident_2_4"}));
     std::vector<std::string> paths;
     for (pugi::xml_node node : nodes)
         for (pugi::xml_node geometry : node.children("ConstraintGeometry"))
             paths.push_back(geometry.child("InstancePath") ? pathText(geometry.child("InstancePath"))
                                                            : "none");
-    EXPECT_EQ(paths, (std::vector<std::string>{"1", "2", "3/7", "2"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"1", "2", "3/7", "2", "1", "2"}));
     EXPECT_EQ(result.errorText, "");
 
     // The first constraint, now readable, refers to the assembly's own datum.

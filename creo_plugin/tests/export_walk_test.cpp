@@ -113,3 +113,42 @@ TEST(ExportWalk, UnitsFramesAndStlMatchGoldenFile) {
     EXPECT_TRUE(fileExists(folder.file("block-1_prt.stl")));
     EXPECT_EQ(session.liveAllocations(), 0u);
 }
+
+// An instance is grounded by a fix or default-placement constraint that is not ignored, or by being
+// frozen while it has constraints at all.
+TEST(ExportWalk, GroundedByFixOrDefaultPlacementOrFrozenWithConstraints) {
+    struct Case {
+        const char* name;
+        std::vector<creo::Constraint> constraints;
+        bool frozen;
+        bool grounded;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, false, false},
+        {"fix", {constraint(PRO_ASM_FIX)}, false, true},
+        {"default placement after a mate",
+         {constraint(PRO_ASM_MATE), constraint(PRO_ASM_DEF_PLACEMENT)},
+         false,
+         true},
+        {"ignored fix", {constraint(PRO_ASM_FIX, PRO_ASM_CONSTR_ATTR_IGNORE)}, false, false},
+        {"mates only", {constraint(PRO_ASM_MATE), constraint(PRO_ASM_ALIGN)}, false, false},
+        {"frozen with a mate", {constraint(PRO_ASM_MATE)}, true, true},
+        {"frozen without constraints", {}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        creo::Session session;
+        creo::Model& root = session.addAssembly(L"ROOT");
+        creo::Model& part = session.addPart(L"P");
+        part.geometry = textGeometry();
+        creo::Component& placed = root.addComponent(&part, L"P", 1);
+        placed.constraints.assign(c.constraints.begin(), c.constraints.end());
+        placed.frozen = c.frozen;
+        TempFolder folder;
+        ExportResult result = runExport(root, folder.path());
+        ASSERT_EQ(result.failure, "");
+        EXPECT_EQ(result.xml.find("<Instance name=\"P\" grounded=\"true\" uid=\"1\"") != std::string::npos,
+                  c.grounded);
+        EXPECT_EQ(session.liveAllocations(), 0u);
+    }
+}

@@ -323,3 +323,36 @@ TEST(WeldMap, FirstComponentPathOnTheComponentItselfSkipsTheComparison) {
     // INNER started group 2 and now carries BASE's group 1.
     EXPECT_EQ(childWeldIds(readFile(log)), std::vector<std::string>{"S: INNER=1"});
 }
+
+// A part held only by datums of the assembly itself is welded with the id of "no record" (-2) and
+// dumps its empty assembly path as a blank line; an unregenerated part gets a record, an
+// unregenerated sub-assembly none.
+TEST(WeldMap, DumpOfAssemblyDatumWeldAndUnregeneratedComponents) {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& sub = session.addAssembly(L"SUBV");
+    creo::Model& block = addPart(session, L"BLOCK");
+    creo::addGeometryItem(root, planeItem(L"ASM_TOP", {0, 0, 0}, {0, 0, 1}));
+    creo::addGeometryItem(root, planeItem(L"ASM_FRONT", {0, 0, 0}, {0, 1, 0}));
+    root.addComponent(&block, L"BASE", 1).underconstrained = true;
+    creo::Component& p = root.addComponent(&block, L"P", 2);
+    constrain(root, p, PRO_ASM_MATE, {}, L"ASM_TOP", {2}, L"FACE");
+    constrain(root, p, PRO_ASM_ALIGN, {}, L"ASM_FRONT", {2}, L"TOP");
+    creo::Component& u = root.addComponent(&block, L"U", 3);
+    u.status = PRO_FEAT_UNREGENERATED;
+    u.underconstrained = true;
+    root.addComponent(&sub, L"V", 4).status = PRO_FEAT_UNREGENERATED;
+    sub.addComponent(&block, L"INNER", 11).underconstrained = true;
+    TempFolder folder;
+    const std::string log = folder.file("weld.log");
+    platform::ScopedEnvironment env({{"ProEMB2Debug", log}});
+    ExportResult result = runExport(root, folder.path());
+    ASSERT_EQ(result.failure, "");
+    EXPECT_EQ(
+        readFile(log),
+        "Weld Map\n--------\n"
+        "Name: BASE\n  ID: 1\n  Weld ID: 1\n  Welded: false\n"
+        "Name: P\n  ID: 2\n  Weld ID: -2\n  Welded: true\n  AsmReference\n    \n  CompReference\n    2\n"
+        "Name: U\n  ID: 3\n  Weld ID: 2\n  Welded: false\n");
+    EXPECT_EQ(session.liveAllocations(), 0u);
+}
