@@ -152,3 +152,26 @@ TEST(ExportWalk, GroundedByFixOrDefaultPlacementOrFrozenWithConstraints) {
         EXPECT_EQ(session.liveAllocations(), 0u);
     }
 }
+
+// A model name with markup characters and a letter outside ASCII is written escaped, in UTF-8, in
+// every attribute that carries it (the local code page being the default one).
+TEST(ExportWalk, NamesAreEscapedAndInUtf8WhereverTheyAppear) {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& part = session.addPart(L"R&D<\u00c4>");
+    part.geometry = textGeometry();
+    root.addComponent(&part, L"it's \"x\"", 1);
+    TempFolder folder;
+    ExportResult result = runExport(root, folder.path());
+    ASSERT_EQ(result.failure, "");
+    const std::string name = "R&amp;D&lt;\xc3\x84&gt;";
+    EXPECT_NE(result.xml.find("<Instance name=\"it&apos;s &quot;x&quot;\" uid=\"1\" entityUid=\"" + name +
+                              "_prt\">"),
+              std::string::npos)
+        << result.xml;
+    EXPECT_NE(result.xml.find("<Part name=\"" + name + "\" uid=\"" + name + "_prt\">"), std::string::npos);
+    EXPECT_NE(result.xml.find("<PartFile name=\"" + name + ".prt\" type=\"ProEngineer Part\"/>"),
+              std::string::npos);
+    EXPECT_NE(result.xml.find("<GeometryFile name=\"r&amp;d&lt;\xc3\x84&gt;_prt.step\" type=\"STEP\"/>"),
+              std::string::npos);
+}
