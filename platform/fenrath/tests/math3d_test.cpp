@@ -56,12 +56,17 @@ TEST(Vector3, ParallelAndOrthogonalTestsHonourToleranceAndSense) {
     }
 }
 
-TEST(Vector3, ParallelBoundIsInclusive) {
+TEST(Vector3, ParallelAndOrthogonalBoundsAreInclusive) {
     const Vector3 x(1, 0, 0);
     const Vector3 y = rotatedAboutZ(1e-3);
     const double angle = std::atan2(x.cross(y).norm(), x.dot(y));
     EXPECT_TRUE(x.isParallel(y, angle, true));
     EXPECT_FALSE(x.isParallel(y, std::nextafter(angle, 0.0), true));
+
+    const Vector3 nearlyRight = rotatedAboutZ(M_PI / 2 - 1e-3);
+    const double deviation = std::atan2(std::abs(x.dot(nearlyRight)), x.cross(nearlyRight).norm());
+    EXPECT_TRUE(x.isOrthogonal(nearlyRight, deviation));
+    EXPECT_FALSE(x.isOrthogonal(nearlyRight, std::nextafter(deviation, 0.0)));
 }
 
 TEST(Vector3, OrthogonalBasisIsRightHandedAndDeterministic) {
