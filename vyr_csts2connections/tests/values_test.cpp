@@ -215,6 +215,17 @@ TEST(ConstraintValues, AxisAndPositionByKeyOrInstance) {
         EXPECT_EQ(text, kKeyFailure);
     }
     EXPECT_EQ(c.getConstraintType(), "LinLinCn");
+
+    // When both geometries answer to the key ("Aa" and "BB" share one) or to the instance (two
+    // geometries of one instance), geometry one is the one meant.
+    const G onAa(G::Line, {"Aa"}, Transform3(), Vector3(), Vector3(1, 0, 0));
+    const G onBB(G::Line, {"BB"}, Transform3(), Vector3(), Vector3(0, 1, 0));
+    const C sharedKey(C::Coincident, "shared", onAa, onBB);
+    EXPECT_EQ(&sharedKey.getAxis(onAa.getKey()), &sharedKey.getGeometryOne().getAxis());
+    EXPECT_EQ(&sharedKey.getPosition(onBB.getKey()), &sharedKey.getGeometryOne().getPosition());
+    const C withinOne(C::Coincident, "within", onAa,
+                      G(G::Line, {"Aa"}, Transform3(), Vector3(), Vector3(0, 1, 0)));
+    EXPECT_EQ(&withinOne.getAxisOnInstance("Aa"), &withinOne.getGeometryOne().getAxis());
 }
 
 TEST(ConstraintValues, Predicates) {
