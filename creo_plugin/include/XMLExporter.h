@@ -97,7 +97,8 @@ class XMLExporter {
     std::string TimeStamp() const;
     std::string UserName() const;
     void ExportRootAssembly();
-    void ExportModelAttributes(ProMdl model);
+    // The start tag of a model's element with its name, uid and version.
+    void ExportModelAttributes(const char* element, ProMdl model);
     void ExportModelFile(ProMdl model);
     void ExportInstanceTree(ProMdl assembly);
     void ExportInstances(const std::vector<ProAsmcomp>& components, ProMdl owner);

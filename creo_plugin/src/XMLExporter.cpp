@@ -155,9 +155,7 @@ std::string XMLExporter::EntityUid(ProMdl model) {
 }
 
 void XMLExporter::ExportRootAssembly() {
-    writer->OpenStartTag(mbixml::ROOT_ASSEMBLY);
-    ExportModelAttributes(rootModel);
-    writer->CloseStartTag();
+    ExportModelAttributes(mbixml::ROOT_ASSEMBLY, rootModel);
     WithinElement(mbixml::ROOT_ASSEMBLY, [&] {
         ExportModelFile(rootModel);
         ExportInstanceTree(rootModel);
@@ -167,8 +165,9 @@ void XMLExporter::ExportRootAssembly() {
     });
 }
 
-void XMLExporter::ExportModelAttributes(ProMdl model) {
-    // Everything is read before anything is written, so a failure leaves no half start tag.
+void XMLExporter::ExportModelAttributes(const char* element, ProMdl model) {
+    // Everything is read before the start tag is written, so a failure leaves no half start tag
+    // and the enclosing elements close as usual.
     const std::string name = ModelName(model);
     const std::string uid = EntityUid(model);
     std::string version;
@@ -185,10 +184,12 @@ void XMLExporter::ExportModelAttributes(ProMdl model) {
         }
         ProVerstampFree(&stamp);
     }
+    writer->OpenStartTag(element);
     writer->WriteStringAttribute("name", name);
     writer->WriteStringAttribute("uid", uid);
     if (hasVersion)
         writer->WriteStringAttribute("version", version);
+    writer->CloseStartTag();
 }
 
 void XMLExporter::ExportModelFile(ProMdl model) {
@@ -485,9 +486,7 @@ void XMLExporter::ExportAssembly(ProMdl model) {
     const std::string uid = EntityUid(model);
     if (!writtenAssemblies.insert(uid).second)
         return;
-    writer->OpenStartTag(mbixml::ASSEMBLY);
-    ExportModelAttributes(model);
-    writer->CloseStartTag();
+    ExportModelAttributes(mbixml::ASSEMBLY, model);
     WithinElement(mbixml::ASSEMBLY, [&] {
         ExportModelUnits(model, false);
         ExportModelFile(model);
@@ -509,9 +508,7 @@ void XMLExporter::ExportPart(ProMdl model) {
     const std::string uid = EntityUid(model);
     if (!writtenParts.insert(uid).second)
         return;
-    writer->OpenStartTag(mbixml::PART);
-    ExportModelAttributes(model);
-    writer->CloseStartTag();
+    ExportModelAttributes(mbixml::PART, model);
     WithinElement(mbixml::PART, [&] {
         ExportModelUnits(model, false);
         ExportModelFile(model);

@@ -37,9 +37,11 @@ class ConstraintArray {
 
 void XMLExporter::ExportConstraints(ProMdl assembly) {
     std::vector<ProAsmcomp> components = CollectComponents(assembly);
+    // Read before the start tag, so that a failure to read the name leaves no element open.
+    const std::string name = ModelName(assembly);
     writer->WriteStartTag(mbixml::CONSTRAINTS);
     const std::map<int, WeldRecord>* weldMap = nullptr;
-    auto cached = weldCache.find(ModelName(assembly));
+    auto cached = weldCache.find(name);
     if (cached != weldCache.end())
         weldMap = &cached->second.children.get();
     try {

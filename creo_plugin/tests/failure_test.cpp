@@ -176,3 +176,28 @@ TEST(OutputFiles, GeometryFilesLandInTheOutputFolderAndTheDirectoryIsRestored) {
     EXPECT_EQ(platform::currentDirectory(), before);
     EXPECT_EQ(s.session.liveAllocations(), 0u);
 }
+
+// Whichever read of a model's name or type fails, the file lacks only the root end tag: no start
+// tag is left half written and every element opened is closed.
+TEST(FailureClosing, FailedNameOrTypeReadLeavesOnlyTheRootUnclosed) {
+    for (const char* call : {"ProMdlMdlnameGet", "ProMdlTypeGet"}) {
+        bool failedSomewhere = false;
+        for (int passFirst = 0;; ++passFirst) {
+            SCOPED_TRACE(std::string(call) + " after " + std::to_string(passFirst));
+            platform::ScopedEnvironment env({});
+            DeepSession s;
+            s.session.failures().failAfter(call, passFirst);
+            TempFolder folder;
+            ExportResult result = runExport(s.root, folder.path(), "out");
+            if (result.failure.empty())
+                break;
+            failedSomewhere = true;
+            EXPECT_EQ(result.failure, std::string(call) + " failed");
+            pugi::xml_document doc;
+            EXPECT_TRUE(doc.load_string((result.xml + "</KestraneMultibodyImportXML>\n").c_str()))
+                << result.xml;
+            EXPECT_EQ(s.session.liveAllocations(), 0u);
+        }
+        EXPECT_TRUE(failedSomewhere) << call;
+    }
+}
