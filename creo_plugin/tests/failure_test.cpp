@@ -177,13 +177,22 @@ TEST(OutputFiles, GeometryFilesLandInTheOutputFolderAndTheDirectoryIsRestored) {
     EXPECT_EQ(s.session.liveAllocations(), 0u);
 }
 
-// Whichever read of a model's name or type fails, the file lacks only the root end tag: no start
-// tag is left half written and every element opened is closed.
-TEST(FailureClosing, FailedNameOrTypeReadLeavesOnlyTheRootUnclosed) {
-    for (const char* call : {"ProMdlMdlnameGet", "ProMdlTypeGet"}) {
+// Whichever read fails, at whichever point of the walk, the file lacks only the root end tag: no
+// start tag is left half written and every element opened is closed.
+TEST(FailureClosing, AnyFailedReadLeavesOnlyTheRootUnclosed) {
+    const std::vector<std::pair<std::string, std::string>> calls = {
+        {"ProMdlMdlnameGet", "ProMdlMdlnameGet failed"},
+        {"ProMdlTypeGet", "ProMdlTypeGet failed"},
+        {"ProSolidFeatVisit", "ProSolidFeatVisit failed"},
+        {"ProMdlPrincipalunitsystemGet", "ProMdlPrincipalunitsystemGet failed"},
+        {"ProUnitsystemTypeGet", "ProUnitsystemTypeGet failed"},
+        {"ProAsmcomppathTrfGet", "ProAsmcomppathTrfGet failed"},
+        {"ProSolidMassPropertyWithDensityGet", "ProSolidMassPropertyGet failed"},
+    };
+    for (const auto& [call, failure] : calls) {
         bool failedSomewhere = false;
         for (int passFirst = 0;; ++passFirst) {
-            SCOPED_TRACE(std::string(call) + " after " + std::to_string(passFirst));
+            SCOPED_TRACE(call + " after " + std::to_string(passFirst));
             platform::ScopedEnvironment env({});
             DeepSession s;
             s.session.failures().failAfter(call, passFirst);
@@ -192,7 +201,7 @@ TEST(FailureClosing, FailedNameOrTypeReadLeavesOnlyTheRootUnclosed) {
             if (result.failure.empty())
                 break;
             failedSomewhere = true;
-            EXPECT_EQ(result.failure, std::string(call) + " failed");
+            EXPECT_EQ(result.failure, failure);
             pugi::xml_document doc;
             EXPECT_TRUE(doc.load_string((result.xml + "</KestraneMultibodyImportXML>\n").c_str()))
                 << result.xml;
