@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "Inspect.h"
+#include "FrameReadback.h"
 
 namespace dof {
 

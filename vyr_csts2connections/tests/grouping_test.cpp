@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Constraints.h"
-#include "Inspect.h"
+#include "FrameReadback.h"
 #include "vyr_csts2connections/Constraints2Connections.h"
 
 using namespace fixture;

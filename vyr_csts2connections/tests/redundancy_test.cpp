@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Inspect.h"
+#include "FrameReadback.h"
 #include "RuleCases.h"
 #include "vyr_csts2connections/Constraints2Connections.h"
 
