@@ -7,7 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "JsonNode.h"
+#include "fixture/JsonNode.h"
 #include "NameTables.h"
 #include "fixture/FixtureError.h"
 

@@ -1,4 +1,4 @@
-#include "JsonNode.h"
+#include "fixture/JsonNode.h"
 
 #include <cmath>
 #include <limits>
