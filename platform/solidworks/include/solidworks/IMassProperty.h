@@ -1,0 +1,20 @@
+#pragma once
+
+#include "com/IUnknown.h"
+#include "solidworks/SwGuids.h"
+#include "solidworks/VariantArray.h"
+
+// Mass properties of a document in kilograms and metres.
+class IMassProperty : public IUnknown {
+  public:
+    static constexpr const IID& iid() { return IID_IMassProperty; }
+
+    virtual HRESULT get_Mass(double* mass) = 0;
+    // Three numbers into the caller's array.
+    virtual HRESULT IGetCenterOfMass(double* xyz) = 0;
+    // Nine numbers, row by row: with `reference` 0 the inertia tensor about the centre of mass.
+    virtual HRESULT GetMomentOfInertia(long reference, sw::VariantArray* values) = 0;
+
+  protected:
+    ~IMassProperty() = default;
+};
