@@ -1,0 +1,14 @@
+#pragma once
+
+#include "com/IUnknown.h"
+#include "solidworks/SwGuids.h"
+
+// One view of a document. It answers IConnectionPointContainer for its events
+// (DIID_DModelViewEvents); nothing else of it is used.
+class IModelView : public IUnknown {
+  public:
+    static constexpr const IID& iid() { return IID_IModelView; }
+
+  protected:
+    ~IModelView() = default;
+};
