@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IMathUtility;
@@ -28,3 +28,5 @@ class ISldWorks : public IUnknown {
   protected:
     ~ISldWorks() = default;
 };
+
+VYR_COM_INTERFACE_ID(ISldWorks, IID_ISldWorks);
