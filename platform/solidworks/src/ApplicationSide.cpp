@@ -43,12 +43,6 @@ bool endsWith(const std::wstring& text, const std::wstring& end) {
 HRESULT Application::QueryInterface(REFIID riid, void** object) {
     if (object == nullptr)
         return E_POINTER;
-    // The application interface is dual: a late-bound caller gets it too.
-    if (riid == IID_IDispatch) {
-        *object = static_cast<ISldWorks*>(this);
-        AddRef();
-        return S_OK;
-    }
     if (riid == IID_IConnectionPointContainer)
         return events_->QueryInterface(riid, object);
     return ComObject<ISldWorks>::QueryInterface(riid, object);
@@ -283,7 +277,7 @@ EventSource& Application::documentEvents(Document& document) {
     document.QueryInterface(IID_IConnectionPointContainer, container.putVoid());
     // Every document is given its event source when it is added, and every connection-point
     // container of the stand-in is an EventSource.
-    return *static_cast<EventSource*>(static_cast<IEventSourceContainer*>(container.get()));
+    return *static_cast<EventSource*>(container.get());
 }
 
 void Application::openDocument(Document& document, bool fireLoadEvent) {

@@ -5,23 +5,12 @@
 
 namespace sw {
 
-namespace {
-std::atomic<std::size_t> live{0};
-}
-
-std::size_t liveObjects() {
-    return live.load();
+com::ObjectCount& objectCount() {
+    static com::ObjectCount count;
+    return count;
 }
 
 namespace detail {
-
-void objectCreated() {
-    ++live;
-}
-
-void objectDestroyed() {
-    --live;
-}
 
 std::string narrow(const std::wstring& text) {
     return platform::CodePage::wideToLocal(text);

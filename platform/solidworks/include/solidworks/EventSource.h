@@ -7,18 +7,9 @@
 
 namespace sw {
 
-// IConnectionPointContainer under the identifier the stand-in's objects look interfaces up by.
-class IEventSourceContainer : public IConnectionPointContainer {
-  public:
-    static constexpr const IID& iid() { return IID_IConnectionPointContainer; }
-
-  protected:
-    ~IEventSourceContainer() = default;
-};
-
 // The event connection points of one stand-in object (application, document, view), answered for
 // it as its interface fallback: advising and firing go through here.
-class VYR_VISIBLE EventSource final : public ComObject<IEventSourceContainer> {
+class VYR_VISIBLE EventSource final : public ComObject<IConnectionPointContainer> {
   public:
     EventSource(const std::vector<IID>& sources, std::string owner);
 

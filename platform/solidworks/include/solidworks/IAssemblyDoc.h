@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // The assembly side of a model document; a part or drawing document does not answer to it.
@@ -14,3 +14,5 @@ class IAssemblyDoc : public IUnknown {
   protected:
     ~IAssemblyDoc() = default;
 };
+
+VYR_COM_INTERFACE_ID(IAssemblyDoc, IID_IAssemblyDoc);

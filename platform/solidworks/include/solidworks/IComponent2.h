@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IMathTransform;
@@ -38,3 +38,5 @@ class IComponent2 : public IUnknown {
   protected:
     ~IComponent2() = default;
 };
+
+VYR_COM_INTERFACE_ID(IComponent2, IID_IComponent2);

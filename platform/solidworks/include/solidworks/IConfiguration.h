@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IComponent2;
@@ -17,3 +17,5 @@ class IConfiguration : public IUnknown {
   protected:
     ~IConfiguration() = default;
 };
+
+VYR_COM_INTERFACE_ID(IConfiguration, IID_IConfiguration);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // One feature of a document's feature tree ("MateGroup", "CoordSys", ...) or a sub-feature of one
@@ -21,3 +21,5 @@ class IFeature : public IUnknown {
   protected:
     ~IFeature() = default;
 };
+
+VYR_COM_INTERFACE_ID(IFeature, IID_IFeature);

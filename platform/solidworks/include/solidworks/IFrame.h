@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // The application's main frame window.
@@ -14,3 +14,5 @@ class IFrame : public IUnknown {
   protected:
     ~IFrame() = default;
 };
+
+VYR_COM_INTERFACE_ID(IFrame, IID_IFrame);

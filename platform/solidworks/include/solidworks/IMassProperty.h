@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 #include "solidworks/VariantArray.h"
 
@@ -18,3 +18,5 @@ class IMassProperty : public IUnknown {
   protected:
     ~IMassProperty() = default;
 };
+
+VYR_COM_INTERFACE_ID(IMassProperty, IID_IMassProperty);

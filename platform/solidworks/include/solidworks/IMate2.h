@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IMateEntity2;
@@ -18,3 +18,5 @@ class IMate2 : public IUnknown {
   protected:
     ~IMate2() = default;
 };
+
+VYR_COM_INTERFACE_ID(IMate2, IID_IMate2);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IComponent2;
@@ -21,3 +21,5 @@ class IMateEntity2 : public IUnknown {
   protected:
     ~IMateEntity2() = default;
 };
+
+VYR_COM_INTERFACE_ID(IMateEntity2, IID_IMateEntity2);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IMathTransform;
@@ -18,3 +18,5 @@ class IMathPoint : public IUnknown {
   protected:
     ~IMathPoint() = default;
 };
+
+VYR_COM_INTERFACE_ID(IMathPoint, IID_IMathPoint);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // A rigid transform. Its array holds 16 numbers: the rotation (3 x 3, row i = the image of axis i),
@@ -19,3 +19,5 @@ class IMathTransform : public IUnknown {
   protected:
     ~IMathTransform() = default;
 };
+
+VYR_COM_INTERFACE_ID(IMathTransform, IID_IMathTransform);

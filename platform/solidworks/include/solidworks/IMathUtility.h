@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IMathPoint;
@@ -20,3 +20,5 @@ class IMathUtility : public IUnknown {
   protected:
     ~IMathUtility() = default;
 };
+
+VYR_COM_INTERFACE_ID(IMathUtility, IID_IMathUtility);

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IConfiguration;
@@ -44,3 +44,5 @@ class IModelDoc2 : public IUnknown {
   protected:
     ~IModelDoc2() = default;
 };
+
+VYR_COM_INTERFACE_ID(IModelDoc2, IID_IModelDoc2);

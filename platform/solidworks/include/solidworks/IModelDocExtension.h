@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IMassProperty;
@@ -19,3 +19,5 @@ class IModelDocExtension : public IUnknown {
   protected:
     ~IModelDocExtension() = default;
 };
+
+VYR_COM_INTERFACE_ID(IModelDocExtension, IID_IModelDocExtension);

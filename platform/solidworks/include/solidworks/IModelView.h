@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // One view of a document. It answers IConnectionPointContainer for its events
@@ -12,3 +12,5 @@ class IModelView : public IUnknown {
   protected:
     ~IModelView() = default;
 };
+
+VYR_COM_INTERFACE_ID(IModelView, IID_IModelView);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // The part side of a model document; it marks the kind only.
@@ -11,3 +11,5 @@ class IPartDoc : public IUnknown {
   protected:
     ~IPartDoc() = default;
 };
+
+VYR_COM_INTERFACE_ID(IPartDoc, IID_IPartDoc);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 class IPropertyManagerPageGroup;
@@ -73,3 +73,9 @@ class IPropertyManagerPageTextbox : public IUnknown {
   protected:
     ~IPropertyManagerPageTextbox() = default;
 };
+
+VYR_COM_INTERFACE_ID(IPropertyManagerPage2, IID_IPropertyManagerPage2);
+VYR_COM_INTERFACE_ID(IPropertyManagerPageGroup, IID_IPropertyManagerPageGroup);
+VYR_COM_INTERFACE_ID(IPropertyManagerPageControl, IID_IPropertyManagerPageControl);
+VYR_COM_INTERFACE_ID(IPropertyManagerPageOption, IID_IPropertyManagerPageOption);
+VYR_COM_INTERFACE_ID(IPropertyManagerPageTextbox, IID_IPropertyManagerPageTextbox);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // Reasons a page closes.
@@ -29,3 +29,5 @@ class IPropertyManagerPage2Handler2 : public IUnknown {
   protected:
     ~IPropertyManagerPage2Handler2() = default;
 };
+
+VYR_COM_INTERFACE_ID(IPropertyManagerPage2Handler2, IID_IPropertyManagerPage2Handler2);

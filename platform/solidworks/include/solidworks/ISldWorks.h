@@ -1,5 +1,6 @@
 #pragma once
 
+#include "com/ComObject.h"
 #include "com/IDispatch.h"
 #include "solidworks/SwGuids.h"
 
@@ -61,3 +62,5 @@ class ISldWorks : public IDispatch {
   protected:
     ~ISldWorks() = default;
 };
+
+VYR_COM_INTERFACE_ID(ISldWorks, IID_ISldWorks);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IDispatch.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // What the application calls on an add-in it loads.
@@ -14,3 +14,5 @@ class ISwAddin : public IUnknown {
   protected:
     ~ISwAddin() = default;
 };
+
+VYR_COM_INTERFACE_ID(ISwAddin, IID_ISwAddin);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "com/IUnknown.h"
+#include "com/ComObject.h"
 #include "solidworks/SwGuids.h"
 
 // A unit the user works in.
@@ -14,3 +14,5 @@ class IUserUnit : public IUnknown {
   protected:
     ~IUserUnit() = default;
 };
+
+VYR_COM_INTERFACE_ID(IUserUnit, IID_IUserUnit);
