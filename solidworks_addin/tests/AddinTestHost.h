@@ -14,8 +14,8 @@
 // test gives), COM initialised, a clean call log and UI transcript, and a SolidWorks application.
 class AddinTestHost {
   public:
-    explicit AddinTestHost(std::map<std::string, std::string> environment = {})
-        : host(std::move(environment)) {
+    explicit AddinTestHost(std::map<std::string, std::string> environment = {}, bool hostRegistered = true)
+        : host(std::move(environment), hostRegistered) {
         sw::Calls::reset();
         mfc::UiRecorder::instance().clear();
         OleInitialize(nullptr);
