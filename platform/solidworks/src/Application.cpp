@@ -59,7 +59,7 @@ fixture::GeometryCache& Application::geometry() {
 }
 
 void Application::keepFixture(std::unique_ptr<fixture::Fixture> fixture) {
-    fixture_ = std::move(fixture);
+    fixtures_.push_back(std::move(fixture));
 }
 
 HRESULT Application::IActiveDoc2(IModelDoc2** out) {
