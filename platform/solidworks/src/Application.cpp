@@ -42,6 +42,7 @@ Document& Application::addDocument(long type, const std::wstring& path, bool vis
     Document& document = *documents_.back().get();
     document.visible = visible;
     document.application = this;
+    giveDocumentEvents(document);
     return document;
 }
 

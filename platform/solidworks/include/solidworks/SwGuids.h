@@ -48,5 +48,18 @@ inline constexpr IID IID_IMathPoint = SW_STANDIN_IID(0x5E00000B);
 inline constexpr IID IID_IMathVector = SW_STANDIN_IID(0x5E00000C);
 inline constexpr IID IID_IModelDocExtension = SW_STANDIN_IID(0x5E00000D);
 inline constexpr IID IID_IMassProperty = SW_STANDIN_IID(0x5E00000E);
-inline constexpr IID IID_IUserUnit = SW_STANDIN_IID(0x5E00000F);
+// {82071121-8B32-4F51-8983-9304756503E7}: the identifier the add-in asks a user unit for.
+inline constexpr IID IID_IUserUnit = {
+    0x82071121, 0x8B32, 0x4F51, {0x89, 0x83, 0x93, 0x04, 0x75, 0x65, 0x03, 0xE7}};
 // 0x5E0000xx from 0x5E000040 up are left to the application side (menus, frames, views, pages).
+
+// Application side.
+inline constexpr IID IID_ISwAddin = SW_STANDIN_IID(0x5E000040);
+inline constexpr IID IID_IFrame = SW_STANDIN_IID(0x5E000041);
+inline constexpr IID IID_IModelView = SW_STANDIN_IID(0x5E000042);
+inline constexpr IID IID_IPropertyManagerPage2 = SW_STANDIN_IID(0x5E000043);
+inline constexpr IID IID_IPropertyManagerPageGroup = SW_STANDIN_IID(0x5E000044);
+inline constexpr IID IID_IPropertyManagerPageControl = SW_STANDIN_IID(0x5E000045);
+inline constexpr IID IID_IPropertyManagerPageOption = SW_STANDIN_IID(0x5E000046);
+inline constexpr IID IID_IPropertyManagerPageTextbox = SW_STANDIN_IID(0x5E000047);
+inline constexpr IID IID_IPropertyManagerPage2Handler2 = SW_STANDIN_IID(0x5E000048);
