@@ -361,10 +361,12 @@ class DocumentBuilder {
         MassValues& mass = document.massValues;
         mass.mass = given.mass * kilograms;
         mass.centerOfMass = scaled(given.centerOfMass, metres);
+        // The application gives the moments on the diagonal and the products of inertia off it: the
+        // tensor's off-diagonal entries negated.
         for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c)
                 mass.inertia[static_cast<std::size_t>(3 * r + c)] =
-                    given.inertia[r][c] * kilograms * metres * metres;
+                    (r == c ? 1.0 : -1.0) * given.inertia[r][c] * kilograms * metres * metres;
     }
 
     void addTrees(const fixture::Model& model) {
