@@ -12,10 +12,16 @@
 #include "SwFixtureExport.h"
 #include "com/ComPtr.h"
 #include "fixture/FixtureLoader.h"
+#include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/ScopedEnvironment.h"
 #include "solidworks/Application.h"
 #include "solidworks/Calls.h"
+#include "solidworks/Component.h"
+#include "solidworks/Configuration.h"
+#include "solidworks/Feature.h"
+#include "solidworks/Mate.h"
+#include "solidworks/MateEntity.h"
 #include "solidworks/ComObject.h"
 #include "solidworks/Document.h"
 #include "solidworks/FixtureDocuments.h"
@@ -23,7 +29,7 @@
 
 // A fresh folder, a fixed clock and user, and a clean call log for each translator test.
 class TranslatorTest : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "sw_translator_XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
@@ -70,6 +76,27 @@ class TranslatorTest : public ::testing::Test {
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
+    }
+
+    // A component of the document's active tree by its full name.
+    static sw::Component* component(sw::Document& document, const std::wstring& name) {
+        std::vector<sw::Component*> all;
+        document.activeConfiguration()->rootComponent->collect(all);
+        for (sw::Component* c : all)
+            if (c->name == name)
+                return c;
+        ADD_FAILURE() << "no component " << platform::CodePage::wideToUtf8(name);
+        return nullptr;
+    }
+
+    // A mate feature of the document by its name.
+    static sw::Feature* mateFeature(sw::Document& document, const std::wstring& name) {
+        for (const auto& feature : document.features)
+            for (const auto& sub : feature->subFeatures)
+                if (sub->name == name)
+                    return sub.get();
+        ADD_FAILURE() << "no mate " << platform::CodePage::wideToUtf8(name);
+        return nullptr;
     }
 
     platform::ScopedEnvironment environment{{"USER", "tester"}};
