@@ -104,7 +104,9 @@ std::string ReferencedConfiguration(IComponent2* component) {
 std::vector<com::ComPtr<IComponent2>> Children(IComponent2* component) {
     long count = 0;
     Check(component->IGetChildrenCount(&count), "IGetChildrenCount");
-    std::vector<IComponent2*> raw(static_cast<std::size_t>(count > 0 ? count : 0), nullptr);
+    if (count <= 0)
+        return {};
+    std::vector<IComponent2*> raw(static_cast<std::size_t>(count), nullptr);
     const HRESULT hr = component->IGetChildren(count, raw.data());
     std::vector<com::ComPtr<IComponent2>> children;
     bool complete = SUCCEEDED(hr);
