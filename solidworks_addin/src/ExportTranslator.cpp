@@ -1,6 +1,7 @@
 #include "ExportTranslator.h"
 
 #ifdef SLDWKS2MB_HAS_TRANSLATOR
+#include "Messages.h"
 #include "SwXMLTranslator.h"
 #endif
 

@@ -8,7 +8,6 @@
 #include "Module.h"
 #include "com/ServerExports.h"
 #include "mfc/COleObjectFactory.h"
-#include "mfc/ModuleState.h"
 
 #define SLDWKS2MB_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -18,15 +17,12 @@ OBJECT_ENTRY_AUTO(CPMPageHandler)
 OBJECT_ENTRY_AUTO(CSwDocument)
 OBJECT_ENTRY_AUTO(CDocView)
 
-IMPLEMENT_STATIC_MODULE_STATE("solidworks_addin", sldwks2mbResources().handle())
-
 SLDWKS2MB_EXPORT HRESULT DllCanUnloadNow() {
     return sldwks2mb::Module().DllCanUnloadNow();
 }
 
 SLDWKS2MB_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
     return sldwks2mb::GuardEntry([&] {
-        AFX_MANAGE_STATE(AfxGetStaticModuleState());
         const HRESULT hr = sldwks2mb::Module().DllGetClassObject(clsid, riid, object);
         if (hr != CLASS_E_CLASSNOTAVAILABLE)
             return hr;
@@ -36,7 +32,6 @@ SLDWKS2MB_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** o
 
 SLDWKS2MB_EXPORT HRESULT DllRegisterServer() {
     return sldwks2mb::GuardEntry([&] {
-        AFX_MANAGE_STATE(AfxGetStaticModuleState());
         const HRESULT hr = sldwks2mb::Module().DllRegisterServer();
         if (hr != S_OK)
             return hr;
@@ -46,7 +41,6 @@ SLDWKS2MB_EXPORT HRESULT DllRegisterServer() {
 
 SLDWKS2MB_EXPORT HRESULT DllUnregisterServer() {
     return sldwks2mb::GuardEntry([&] {
-        AFX_MANAGE_STATE(AfxGetStaticModuleState());
         const HRESULT hr = sldwks2mb::Module().DllUnregisterServer();
         if (hr != S_OK)
             return hr;

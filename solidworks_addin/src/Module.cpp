@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "AddinIds.h"
+#include "mfc/ModuleState.h"
+
+IMPLEMENT_STATIC_MODULE_STATE("solidworks_addin", sldwks2mbResources().handle())
 
 namespace sldwks2mb {
 

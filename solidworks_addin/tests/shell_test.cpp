@@ -13,7 +13,11 @@
 #include "platform/Environment.h"
 #include "platform/Library.h"
 #include "platform/Path.h"
+#include "fixture/FixtureLoader.h"
 #include "solidworks/Document.h"
+#include "solidworks/FixtureDocuments.h"
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -35,6 +39,7 @@ class ShellTest : public ::testing::Test {
     void start(std::map<std::string, std::string> environment = {}) {
         // Read before the test's environment snapshot hides the process environment.
         binDir = platform::Environment::value("VYR_BIN_DIR");
+        sourceDir = platform::Environment::value("VYR_SOURCE_DIR");
         test = std::make_unique<AddinTestHost>(std::move(environment));
         bstrsBefore = com::liveBstrCount();
         library = platform::Library::load(binDir, "solidworks_addin.dll");
@@ -63,6 +68,7 @@ class ShellTest : public ::testing::Test {
     std::unique_ptr<AddinTestHost> test;
     platform::Library library;
     std::string binDir;
+    std::string sourceDir;
     std::size_t bstrsBefore = 0;
 };
 
@@ -290,6 +296,32 @@ TEST_F(ShellTest, TheAboutBoxCanBeShownAgainWhateverItAnswered) {
     ASSERT_GE(text.size(), version.size());
     EXPECT_EQ(text.substr(text.size() - version.size()), version);
     EXPECT_NE(text.find(L"\n\n"), std::wstring::npos);
+    app().unloadAddins();
+}
+
+TEST_F(ShellTest, TheExportMenuItemWritesTheDescriptionOfTheActiveAssembly) {
+    start();
+    std::unique_ptr<fixture::Fixture> robot = std::make_unique<fixture::Fixture>(
+        fixture::loadFixture(platform::joinPath(sourceDir, "examples/two_part.json")));
+    sw::openFixture(app(), *robot);
+    ASSERT_EQ(app().loadAddins(), 1);
+    const std::string xmlPath = platform::joinPath(test->host.folder(), "robot.xml");
+    mfc::UiRecorder::instance().script("FileDialog",
+                                       {mfc::IDOK, std::wstring(xmlPath.begin(), xmlPath.end())});
+    EXPECT_EQ(app().chooseMenuItem(L"Kestrane Multibody...@Export@Kestrane Multibody Link"), S_OK);
+
+    std::ifstream file(xmlPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("<KestraneMultibodyImportXML"), std::string::npos);
+    EXPECT_NE(text.str().find("</KestraneMultibodyImportXML>"), std::string::npos);
+    const auto& shown = mfc::UiRecorder::instance().transcript();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].kind, "FileDialog");
+    EXPECT_EQ(shown[0].module, "solidworks_addin");
+    EXPECT_EQ(shown[1].caption, L"Kestrane Multibody Link Export Complete");
+    EXPECT_EQ(shown[1].text, L"The Kestrane Multibody Import XML file has been saved to the file: " +
+                                 std::wstring(xmlPath.begin(), xmlPath.end()) + L".");
     app().unloadAddins();
 }
 

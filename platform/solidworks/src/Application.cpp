@@ -9,6 +9,7 @@
 #include "platform/CodePage.h"
 #include "solidworks/Document.h"
 #include "solidworks/MathObjects.h"
+#include "win32/FileSystem.h"
 
 namespace sw {
 
@@ -60,7 +61,7 @@ fixture::GeometryCache& Application::geometry() {
 }
 
 void Application::keepFixture(std::unique_ptr<fixture::Fixture> fixture) {
-    fixture_ = std::move(fixture);
+    fixtures_.push_back(std::move(fixture));
 }
 
 HRESULT Application::IActiveDoc2(IModelDoc2** out) {
@@ -179,6 +180,7 @@ bool Application::saveDocument(const Document& document, const std::wstring& pat
     SaveRecord record;
     record.document = document.key();
     record.path = platform::CodePage::wideToUtf8(path);
+    const std::optional<std::string> native = win32::FileSystem::nativePath(record.path);
     record.version = version;
     record.options = options;
     const auto unit = integers.find(stlUnitPreference);
@@ -187,12 +189,14 @@ bool Application::saveDocument(const Document& document, const std::wstring& pat
     const std::wstring extension = upper(path);
     if (document.model == nullptr) {
         record.failure = "the document has no solid";
+    } else if (!native) {
+        record.failure = "the path reaches no file";
     } else if (endsWith(extension, L".STEP") || endsWith(extension, L".STP")) {
-        const fixture::WriteResult result = geometry().writeStep(*document.model, record.path);
+        const fixture::WriteResult result = geometry().writeStep(*document.model, *native);
         record.written = result.ok;
         record.failure = result.error;
     } else if (endsWith(extension, L".STL")) {
-        const fixture::WriteResult result = geometry().writeStl(*document.model, record.path);
+        const fixture::WriteResult result = geometry().writeStl(*document.model, *native);
         record.written = result.ok;
         record.failure = result.error;
     } else {

@@ -86,7 +86,7 @@ class VYR_VISIBLE Application : public ComObject<ISldWorks> {
 
     // Geometry behind documents filled from a fixture; save-as writes its files.
     fixture::GeometryCache& geometry();
-    // Keeps the fixture the documents point into.
+    // Keeps a fixture that documents point into, for the application's life.
     void keepFixture(std::unique_ptr<fixture::Fixture> fixture);
     // Writes the document's solid to `path` as its extension says (.STEP, .STL), recorded in `saves`.
     bool saveDocument(const Document& document, const std::wstring& path, long version, long options);
@@ -176,7 +176,7 @@ class VYR_VISIBLE Application : public ComObject<ISldWorks> {
     Document* active_{nullptr};
     com::ComPtr<MathUtility> mathUtility_;
     std::unique_ptr<fixture::GeometryCache> geometry_;
-    std::unique_ptr<fixture::Fixture> fixture_;
+    std::vector<std::unique_ptr<fixture::Fixture>> fixtures_;
 
     com::ComPtr<EventSource> events_{make<EventSource>(std::vector<IID>{DIID_DSldWorksEvents}, "")};
     com::ComPtr<IDispatch> callback_;

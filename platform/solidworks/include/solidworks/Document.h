@@ -28,8 +28,9 @@ constexpr long swDocPART = 1;
 constexpr long swDocASSEMBLY = 2;
 constexpr long swDocDRAWING = 3;
 
-// Mass properties as the application gives them: kilograms and metres, inertia about the centre of
-// mass, row by row.
+// Mass properties as the application gives them: kilograms and metres; inertia about the centre of
+// mass, row by row, the moments on the diagonal and the products of inertia (the tensor's
+// off-diagonal entries negated) off it.
 struct MassValues {
     double mass{0.0};
     std::array<double, 3> centerOfMass{};

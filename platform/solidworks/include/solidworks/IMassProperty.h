@@ -12,7 +12,8 @@ class IMassProperty : public IUnknown {
     virtual HRESULT get_Mass(double* mass) = 0;
     // Three numbers into the caller's array.
     virtual HRESULT IGetCenterOfMass(double* xyz) = 0;
-    // Nine numbers, row by row: with `reference` 0 the inertia tensor about the centre of mass.
+    // Nine numbers, row by row: with `reference` 0 about the centre of mass, the moments on the
+    // diagonal and the products of inertia off it.
     virtual HRESULT GetMomentOfInertia(long reference, sw::VariantArray* values) = 0;
 
   protected:
