@@ -1,0 +1,544 @@
+#include "ExportAssemblyXML.h"
+
+#include <cstdio>
+#include <cwctype>
+
+#include "ComError.h"
+#include "ExportMessages.h"
+#include "InventorDebugLog.h"
+#include "InventorInterfaces.h"
+#include "MessageText.h"
+#include "WindowsPath.h"
+#include "mbixml.h"
+#include "platform/CodePage.h"
+
+using latebound::Object;
+
+namespace {
+
+constexpr const char* kSource = "ExportAssemblyXML";
+
+constexpr DISPID kUserName = 0x300013D;
+constexpr DISPID kVersionObject = 0x3000134;
+constexpr DISPID kVersionText = 0x3003704;
+constexpr DISPID kAssemblyComponentDefinition = 0x6000102;
+constexpr DISPID kPartComponentDefinition = 0x5000102;
+constexpr DISPID kUnitsOfMeasure = 0x300022B;
+constexpr DISPID kMassUnits = 0x3003903;
+constexpr DISPID kLengthUnits = 0x3003901;
+constexpr DISPID kDisplayName = 0x3000201;
+constexpr DISPID kFullFileName = 0x3000202;
+constexpr DISPID kInternalName = 0x3000267;
+constexpr DISPID kRevisionId = 0x300023E;
+constexpr DISPID kCloseDocument = 0x3000207;
+constexpr DISPID kOccurrences = 0x4001134;
+constexpr DISPID kCount = 0x7F000006;
+constexpr DISPID kItem = 0;
+constexpr DISPID kDefinition = 0x4001333;
+constexpr DISPID kTransformation = 0x4001336;
+constexpr DISPID kSubOccurrences = 0x4001335;
+constexpr DISPID kOccurrenceName = 0x400133B;
+constexpr DISPID kDefinitionDocumentType = 0x4001349;
+constexpr DISPID kNotExported = 0x4001364;
+constexpr DISPID kVisible = 0x400133E;
+constexpr DISPID kGrounded = 0x400133D;
+constexpr DISPID kFlexible = 0x4001359;
+constexpr DISPID kBodyCapture = 0x400134E;
+constexpr DISPID kRenderStyle = 0x4001366;
+constexpr DISPID kDefinitionDocument = 0x4001136;
+constexpr DISPID kInvert = 0x4000835;
+constexpr DISPID kPreMultiplyBy = 0x4000841;
+constexpr DISPID kMassProperties = 0x500020C;
+
+constexpr long kPartOwnStyle = 37121;
+constexpr long kPartStyle = 37122;
+constexpr long kOccurrenceStyle = 37123;
+
+std::string narrow(const std::wstring& text) {
+    return platform::CodePage::wideToLocal(text);
+}
+
+std::wstring readText(IDispatch* object, DISPID id) {
+    std::wstring text;
+    latebound::GetText(object, id, text);
+    return text;
+}
+
+bool readFlag(IDispatch* object, DISPID id) {
+    bool flag = false;
+    if (FAILED(latebound::GetBool(object, id, flag)))
+        return false;
+    return flag;
+}
+
+}  // namespace
+
+bool UidLess::operator()(const std::wstring& a, const std::wstring& b) const {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const wint_t x = std::towlower(static_cast<wint_t>(a[i]));
+        const wint_t y = std::towlower(static_cast<wint_t>(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+ExportAssemblyXML::ExportAssemblyXML(IDispatch* app) : ExportBase(app) {}
+
+ExportAssemblyXML::~ExportAssemblyXML() {
+    writer.reset();
+    for (const Object& document : temporaryDocuments)
+        latebound::CallMethod(document.get(), kCloseDocument, {latebound::Bool(true)});
+}
+
+void ExportAssemblyXML::Fail(int line, const std::string& text) {
+    InventorDebugLog::Line(kSource, line, text);
+    throw text;
+}
+
+template <class Body>
+void ExportAssemblyXML::WithinElement(const char* name, Body&& body) {
+    try {
+        body();
+    } catch (const std::string&) {
+        writer->WriteEndTag(name);
+        throw;
+    }
+    writer->WriteEndTag(name);
+}
+
+std::string ExportAssemblyXML::ErrorReportPath(const std::string& xmlPath) {
+    const std::string extension = ".xml";
+    std::string stem = xmlPath;
+    if (stem.size() >= extension.size() &&
+        stem.compare(stem.size() - extension.size(), extension.size(), extension) == 0)
+        stem.erase(stem.size() - extension.size());
+    return stem + "_error.txt";
+}
+
+std::string ExportAssemblyXML::MassUnitName(long code) {
+    static const char* names[] = {"kilogram", "gram", "slug", "lbmass", "ounce"};
+    return code >= 11283 && code <= 11287 ? names[code - 11283] : mbixml::UNKNOWN;
+}
+
+std::string ExportAssemblyXML::LengthUnitName(long code) {
+    static const char* names[] = {"centimeter", "millimeter", "meter", "micron",
+                                  "inch",       "foot",       "yard",  "mile"};
+    return code >= 11268 && code <= 11275 ? names[code - 11268] : mbixml::UNKNOWN;
+}
+
+std::string ExportAssemblyXML::TimeStamp() const {
+    std::tm local{};
+    if (clock) {
+        local = clock();
+    } else {
+        tzset();
+        const std::time_t now = std::time(nullptr);
+        localtime_r(&now, &local);
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d||%02d:%02d:%02d", (local.tm_mon + 1) % 100,
+                  local.tm_mday % 100, local.tm_year % 100, local.tm_hour % 100, local.tm_min % 100,
+                  local.tm_sec % 100);
+    return text;
+}
+
+std::wstring ExportAssemblyXML::EntityUid(IDispatch* document) {
+    return readText(document, kDisplayName) + L"_" + readText(document, kInternalName);
+}
+
+void ExportAssemblyXML::Export() {
+    errorText.clear();
+    AttachActiveDocument();
+    const std::string path = GetXmlFilePath();
+    writer = std::make_unique<XMLWriter>(WindowsPath::Native(path));
+    // An XML file that cannot be written ends as a failure, never with the success message.
+    if (!writer->IsOpen())
+        throw std::string("  The XML file could not be opened: ") + path;
+
+    writer->OpenStartTag(mbixml::ROOT_ELEMENT);
+    writer->WriteStringAttribute("version", mbixml::FORMAT_VERSION);
+    writer->WriteStringAttribute("xmlns", mbixml::NAMESPACE_URN);
+    writer->WriteStringAttribute("xmlns:xsi", mbixml::XSI_NAMESPACE);
+    writer->CloseStartTag();
+
+    const std::string user = narrow(readText(application.get(), kUserName));
+    writer->OpenStartTag("Created");
+    writer->WriteStringAttribute("by", user);
+    writer->WriteStringAttribute("on", TimeStamp());
+    writer->WriteStringAttribute("using", mbixml::GENERATOR_TEXT);
+    Object version;
+    if (SUCCEEDED(latebound::GetObject(application.get(), kVersionObject, version)) && version)
+        writer->WriteStringAttribute("from",
+                                     "Autodesk Inventor " + narrow(readText(version.get(), kVersionText)));
+    writer->CloseEmptyElement();
+
+    WithinElement(mbixml::ROOT_ELEMENT, [&] {
+        ExportDocumentUnits();
+        ExportRootAssembly();
+        ExportAssemblies();
+        ExportParts();
+    });
+    if (!writer->Close())
+        throw std::string("  The XML file could not be written completely: ") + path;
+
+    if (!errorText.empty()) {
+        WriteErrorReport(path);
+        throw ExportMessages::Message(ExportMessages::ErrorReportWritten,
+                                      platform::CodePage::localToWide(path),
+                                      platform::CodePage::localToWide(ErrorReportPath(path)));
+    }
+}
+
+void ExportAssemblyXML::WriteErrorReport(const std::string& xmlPath) {
+    // The user is told of the report only when it is there to read.
+    const std::string reportPath = ErrorReportPath(xmlPath);
+    std::FILE* file = std::fopen(WindowsPath::Native(reportPath).c_str(), "w");
+    if (file == nullptr)
+        throw std::string("  The error report could not be opened: ") + reportPath;
+    const bool written = std::fputs(errorText.c_str(), file) >= 0 && std::fputs("\n", file) >= 0;
+    if (std::fclose(file) != 0 || !written)
+        throw std::string("  The error report could not be written completely: ") + reportPath;
+}
+
+void ExportAssemblyXML::ExportDocumentUnits() {
+    ExportModelUnits(assemblyDocument.get(), true);
+    writer->OpenStartTag(mbixml::DATA_UNITS);
+    writer->WriteStringAttribute("mass", "kilogram");
+    writer->WriteStringAttribute("length", "centimeter");
+    writer->CloseEmptyElement();
+}
+
+void ExportAssemblyXML::ExportModelUnits(IDispatch* document, bool isRoot) {
+    Object units;
+    long mass = 0;
+    long length = 0;
+    if (FAILED(latebound::GetObject(document, kUnitsOfMeasure, units)))
+        Fail(2058, "  get_UnitsOfMeasure failed.");
+    if (FAILED(latebound::GetInt(units.get(), kMassUnits, mass)))
+        Fail(2062, "  get_MassUnits failed.");
+    if (FAILED(latebound::GetInt(units.get(), kLengthUnits, length)))
+        Fail(2066, "  get_LengthUnits failed.");
+    if (isRoot) {
+        SetDocumentUnits(mass, length);
+        rootMassCode = mass;
+        rootLengthCode = length;
+    }
+    // Against the root's codes as read: a root in micron, yard or mile still matches its own unit.
+    if (!isRoot && mass == rootMassCode && length == rootLengthCode)
+        return;
+    const std::string massName = MassUnitName(mass);
+    if (massName == mbixml::UNKNOWN)
+        throw std::string("Unsupported mass unit type");
+    const std::string lengthName = LengthUnitName(length);
+    if (lengthName == mbixml::UNKNOWN)
+        throw std::string("Unsupported length unit type");
+    writer->OpenStartTag(mbixml::MODEL_UNITS);
+    writer->WriteStringAttribute("mass", massName);
+    writer->WriteStringAttribute("length", lengthName);
+    writer->CloseEmptyElement();
+}
+
+void ExportAssemblyXML::ExportRootAssembly() {
+    Object definition;
+    if (FAILED(latebound::GetObject(assemblyDocument.get(), kAssemblyComponentDefinition, definition)))
+        Fail(311, "  get_ComponentDefinition failed.");
+    writer->OpenStartTag(mbixml::ROOT_ASSEMBLY);
+    WithinElement(mbixml::ROOT_ASSEMBLY, [&] {
+        ExportModelAttributes(assemblyDocument.get());
+        writer->CloseStartTag();
+        ExportModelFile(assemblyDocument.get());
+        ExportInstanceTree(definition.get(), subAssemblyOccurrences);
+        ExportConstraints(definition.get());
+        ExportJoints(definition.get());
+    });
+}
+
+void ExportAssemblyXML::ExportModelAttributes(IDispatch* document) {
+    if (document == nullptr)
+        return;
+    writer->WriteStringAttribute("name", narrow(readText(document, kDisplayName)));
+    writer->WriteStringAttribute("uid", narrow(EntityUid(document)));
+    writer->WriteStringAttribute("version", narrow(readText(document, kRevisionId)));
+}
+
+void ExportAssemblyXML::ExportModelFile(IDispatch* document) {
+    const WindowsPath::Parts parts = WindowsPath::Split(narrow(readText(document, kFullFileName)));
+    const char* element = nullptr;
+    const char* type = nullptr;
+    if (parts.extension == ".iam" || parts.extension == ".IAM") {
+        element = mbixml::ASSEMBLY_FILE;
+        type = "Inventor Assembly";
+    } else if (parts.extension == ".ipt" || parts.extension == ".IPT") {
+        element = mbixml::PART_FILE;
+        type = "Inventor Part";
+    } else {
+        // The format knows no third kind of model file.
+        return;
+    }
+    writer->OpenStartTag(element);
+    writer->WriteStringAttribute("name", parts.name + parts.extension);
+    writer->WriteStringAttribute("type", type);
+    writer->CloseEmptyElement();
+}
+
+void ExportAssemblyXML::ExportInstanceTree(IDispatch* definition, std::vector<Object>& list) {
+    Object occurrences;
+    if (FAILED(latebound::GetObject(definition, kOccurrences, occurrences)))
+        Fail(1621, "  get_Occurrences failed.");
+    writer->WriteStartTag(mbixml::INSTANCE_TREE);
+    WithinElement(mbixml::INSTANCE_TREE, [&] { ExportInstances(occurrences.get(), nullptr, list); });
+}
+
+void ExportAssemblyXML::ExportInstances(IDispatch* occurrences, IDispatch* parent,
+                                        std::vector<Object>& list) {
+    long count = 0;
+    // A collection that cannot be counted would silently drop its instances.
+    const HRESULT counted = latebound::GetInt(occurrences, kCount, count);
+    if (FAILED(counted))
+        throw ComError(counted);
+    for (long index = 1; index <= count; ++index) {
+        com::ComVariant value;
+        Object occurrence;
+        if (FAILED(latebound::GetProperty(occurrences, kItem, {latebound::Int(index)}, value.put())) ||
+            FAILED(latebound::ToObject(*value, occurrence)) || !occurrence) {
+            InventorDebugLog::Line(kSource, 1667, "  get_Item failed.");
+            continue;
+        }
+        if (FAILED(ExportInstance(occurrence.get(), parent, list)))
+            InventorDebugLog::Line(kSource, 1670, "  ExportInstance failed.");
+    }
+}
+
+HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* parent,
+                                          std::vector<Object>& list) {
+    if (readFlag(occurrence, kNotExported))
+        return S_OK;
+    Object definition;
+    Object document;
+    HRESULT hr = latebound::GetObject(occurrence, kDefinition, definition);
+    if (FAILED(hr)) {
+        InventorDebugLog::Line(kSource, 1705, "  get_Definition failed");
+        return hr;
+    }
+    hr = latebound::GetObject(definition.get(), kDefinitionDocument, document);
+    if (FAILED(hr)) {
+        InventorDebugLog::Line(kSource, 1709, "  get_Document failed");
+        return hr;
+    }
+
+    const std::string name = narrow(readText(occurrence, kOccurrenceName));
+    std::wstring entityUid = EntityUid(document.get());
+    long documentType = 0;
+    hr = latebound::GetInt(occurrence, kDefinitionDocumentType, documentType);
+    if (FAILED(hr))
+        throw ComError(hr);
+    const bool visible = readFlag(occurrence, kVisible);
+    const bool flexible = readFlag(occurrence, kFlexible);
+    const bool grounded = readFlag(occurrence, kGrounded);
+    const bool bodyCapture = readFlag(occurrence, kBodyCapture);
+    LONG styleKind = 0;
+    Object style;
+    com::ComVariant styleValue;
+    if (FAILED(latebound::CallMethod(occurrence, kRenderStyle, {latebound::RefInt(&styleKind)},
+                                     styleValue.put())) ||
+        FAILED(latebound::ToObject(*styleValue, style))) {
+        style.reset();
+        styleKind = 0;
+    }
+
+    writer->OpenStartTag(mbixml::INSTANCE);
+    writer->WriteStringAttribute("name", name);
+    if (!visible)
+        writer->WriteStringAttribute("visible", "false");
+    if (grounded)
+        writer->WriteStringAttribute("grounded", "true");
+    writer->WriteStringAttribute("uid", name);
+    if (documentType == AssemblyDocumentType) {
+        writer->WriteStringAttribute("entityUid", narrow(entityUid));
+        if (flexible)
+            flexibleAssemblies.insert(entityUid);
+        else
+            writer->WriteStringAttribute("rigid", "true");
+        list.push_back(Object(occurrence));
+    } else if (documentType == PartDocumentType) {
+        Object partDocument;
+        document.queryInterface(inventor_iid::PartDocument, partDocument);
+        bool transient = false;
+        std::wstring transientUid;
+        if (bodyCapture && partDocument) {
+            Object partDefinition;
+            if (FAILED(latebound::GetObject(partDocument.get(), kPartComponentDefinition, partDefinition)))
+                Fail(1811, "  get_ComponentDefinition");
+            Object bodyDocument;
+            Object bodyDefinition;
+            const HRESULT created = CreateBodyPart(occurrence, partDocument.get(), partDefinition.get(),
+                                                   bodyDocument, bodyDefinition);
+            if (SUCCEEDED(created) && bodyDocument) {
+                partDocument = bodyDocument;
+                transientUid = EntityUid(bodyDocument.get());
+                transient = true;
+                temporaryDocuments.push_back(bodyDocument);
+            } else if (bodyDocument) {
+                latebound::CallMethod(bodyDocument.get(), kCloseDocument, {latebound::Bool(true)});
+            }
+        }
+        writer->WriteStringAttribute("entityUid", narrow(entityUid));
+        if (transient) {
+            writer->WriteStringAttribute("transientUid", narrow(transientUid));
+            entityUid = transientUid;
+        }
+        if (partDocument) {
+            const bool partLook = style && (styleKind == kPartOwnStyle || styleKind == kPartStyle);
+            auto [entry, added] =
+                partDocuments.emplace(entityUid, PartEntry{partDocument, Object(), transient});
+            // The part's look comes from the first occurrence that reports one.
+            if (partLook && !entry->second.style)
+                entry->second.style = style;
+            (void)added;
+        }
+    } else {
+        writer->WriteStringAttribute("entityUid", narrow(entityUid));
+    }
+    writer->CloseStartTag();
+
+    Object matrix;
+    hr = latebound::GetObject(occurrence, kTransformation, matrix);
+    if (FAILED(hr))
+        Fail(1849, "  get_Transformation");
+    if (parent != nullptr) {
+        Object parentMatrix;
+        if (FAILED(latebound::GetObject(parent, kTransformation, parentMatrix)))
+            Fail(1858, "  get_Transformation failed.");
+        if (FAILED(latebound::CallMethod(parentMatrix.get(), kInvert, {})))
+            Fail(1861, "  Invert failed.");
+        // Relative to the parent occurrence: the inverse of its placement times this one's.
+        if (FAILED(latebound::CallMethod(matrix.get(), kPreMultiplyBy,
+                                         {latebound::Dispatch(parentMatrix.get())})))
+            Fail(1864, "  PreMultiplyBy failed.");
+    }
+    ExportTransform(matrix.get());
+    if (styleKind == kOccurrenceStyle && style)
+        ExportVisualProperties(style.get());
+
+    if (documentType == AssemblyDocumentType) {
+        Object subOccurrences;
+        hr = latebound::GetObject(occurrence, kSubOccurrences, subOccurrences);
+        if (FAILED(hr))
+            Fail(1893, "  get_SubOccurrences");
+        if (latebound::Answers(subOccurrences.get(), inventor_iid::ComponentOccurrences))
+            WithinElement(mbixml::INSTANCE, [&] { ExportInstances(subOccurrences.get(), occurrence, list); });
+        else
+            writer->WriteEndTag(mbixml::INSTANCE);
+    } else {
+        writer->WriteEndTag(mbixml::INSTANCE);
+    }
+    return hr;
+}
+
+void ExportAssemblyXML::ExportTransform(IDispatch* matrix) {
+    double rotation[9];
+    double translation[3];
+    GetMatrixTransform(matrix, rotation, translation);
+    writer->WriteStartTag(mbixml::TRANSFORM);
+    writer->WriteNumberListElement(mbixml::ROTATION, rotation, 9);
+    writer->WriteNumberListElement(mbixml::TRANSLATION, translation, 3);
+    writer->WriteEndTag(mbixml::TRANSFORM);
+}
+
+void ExportAssemblyXML::ExportAssemblies() {
+    Object rootDefinition;
+    if (FAILED(latebound::GetObject(assemblyDocument.get(), kAssemblyComponentDefinition, rootDefinition)))
+        Fail(184, "  get_ComponentDefinition failed.");
+    writer->WriteStartTag(mbixml::ASSEMBLIES);
+    WithinElement(mbixml::ASSEMBLIES, [&] {
+        for (const Object& occurrence : subAssemblyOccurrences) {
+            Object definition;
+            if (FAILED(latebound::GetObject(occurrence.get(), kDefinition, definition))) {
+                InventorDebugLog::Line(kSource, 199, "  get_Definition failed.");
+                continue;
+            }
+            Object assemblyDefinition;
+            if (FAILED(definition.queryInterface(inventor_iid::AssemblyComponentDefinition,
+                                                 assemblyDefinition)) ||
+                !assemblyDefinition) {
+                InventorDebugLog::Line(kSource, 209,
+                                       narrow(readText(occurrence.get(), kOccurrenceName)) +
+                                           "  is not a AssemblyComponentDefinition");
+                continue;
+            }
+            Object document;
+            if (FAILED(latebound::GetObject(definition.get(), kDefinitionDocument, document))) {
+                InventorDebugLog::Line(kSource, 216, "  get_Document failed.");
+                continue;
+            }
+            Object assembly;
+            document.queryInterface(inventor_iid::AssemblyDocument, assembly);
+            ExportAssembly(assembly.get(), assemblyDefinition.get());
+        }
+    });
+}
+
+void ExportAssemblyXML::ExportAssembly(IDispatch* document, IDispatch* definition) {
+    if (document == nullptr || definition == nullptr)
+        return;
+    const std::wstring uid = EntityUid(document);
+    if (!writtenAssemblies.insert(uid).second)
+        return;
+    writer->OpenStartTag(mbixml::ASSEMBLY);
+    WithinElement(mbixml::ASSEMBLY, [&] {
+        ExportModelAttributes(document);
+        writer->CloseStartTag();
+        ExportModelUnits(document, false);
+        ExportModelFile(document);
+        if (flexibleAssemblies.count(uid) != 0) {
+            ExportConstraints(definition);
+            ExportJoints(definition);
+        }
+    });
+}
+
+void ExportAssemblyXML::ExportParts() {
+    writer->WriteStartTag(mbixml::PARTS);
+    WithinElement(mbixml::PARTS, [&] {
+        for (const auto& entry : partDocuments)
+            ExportPart(entry.second);
+    });
+}
+
+void ExportAssemblyXML::ExportPart(const PartEntry& entry) {
+    Object document;
+    entry.document.queryInterface(inventor_iid::Document, document);
+    Object definition;
+    latebound::GetObject(document.get(), kPartComponentDefinition, definition);
+    writer->OpenStartTag(mbixml::PART);
+    WithinElement(mbixml::PART, [&] {
+        if (entry.transient)
+            writer->WriteStringAttribute("transient", "true");
+        ExportModelAttributes(document.get());
+        writer->CloseStartTag();
+        ExportModelUnits(document.get(), false);
+        if (!entry.transient)
+            ExportModelFile(document.get());
+        Object massProperties;
+        if (SUCCEEDED(latebound::GetObject(definition.get(), kMassProperties, massProperties)) &&
+            massProperties)
+            ExportMassProperties(massProperties.get());
+        ExportGeometryFile(document.get());
+        ExportVisualProperties(entry.style.get());
+    });
+}
+
+void ExportAssemblyXML::ExportConstraints(IDispatch*) {
+    // Constraints are not translated yet: the element stands empty.
+    writer->WriteStartTag(mbixml::CONSTRAINTS);
+    writer->WriteEndTag(mbixml::CONSTRAINTS);
+}
+
+void ExportAssemblyXML::ExportJoints(IDispatch*) {
+    writer->WriteStartTag(mbixml::JOINTS);
+    writer->WriteEndTag(mbixml::JOINTS);
+}

@@ -1,0 +1,158 @@
+#include "ExportBase.h"
+
+#include <cstdio>
+
+#include "ExportMessages.h"
+#include "InventorDebugLog.h"
+#include "InventorInterfaces.h"
+#include "WindowsPath.h"
+#include "platform/CodePage.h"
+#include "platform/Path.h"
+
+using latebound::Object;
+
+namespace {
+
+constexpr const char* kSource = "ExportBase";
+
+constexpr DISPID kActiveDocument = 0x3000101;
+constexpr DISPID kQuietFlag = 0x3000115;
+constexpr DISPID kVersionObject = 0x3000134;
+constexpr DISPID kTransientGeometry = 0x3000137;
+constexpr DISPID kVersionMajor = 0x3003701;
+constexpr DISPID kDisplayName = 0x3000201;
+constexpr DISPID kFullFileName = 0x3000202;
+constexpr DISPID kReferenceKeys = 0x3000238;
+constexpr DISPID kMatrixData = 0;
+
+std::string readText(IDispatch* object, DISPID id) {
+    std::wstring text;
+    latebound::GetText(object, id, text);
+    return platform::CodePage::wideToLocal(text);
+}
+
+}  // namespace
+
+std::string ExportBase::Narrow(const std::wstring& text) {
+    return platform::CodePage::wideToLocal(text);
+}
+
+void ExportBase::Log(int line, const std::string& text) {
+    InventorDebugLog::Line(kSource, line, text);
+}
+
+void ExportBase::Fail(int line, const std::string& text) {
+    Log(line, text);
+    throw text;
+}
+
+ExportBase::ExportBase(IDispatch* app) : application(app) {
+    bool flag = false;
+    if (SUCCEEDED(latebound::GetBool(application.get(), kQuietFlag, flag)) && flag) {
+        savedApplicationFlag = true;
+        latebound::PutProperty(application.get(), kQuietFlag, latebound::Bool(false));
+    }
+}
+
+ExportBase::~ExportBase() {
+    if (savedApplicationFlag)
+        latebound::PutProperty(application.get(), kQuietFlag, latebound::Bool(true));
+}
+
+void ExportBase::AttachActiveDocument() {
+    Object document;
+    if (FAILED(latebound::GetObject(application.get(), kActiveDocument, document)))
+        Fail(250, "  get_ActiveDocument failed.");
+    if (!document || !latebound::Answers(document.get(), inventor_iid::AssemblyDocument))
+        throw ExportMessages::Message(ExportMessages::NotAnAssembly);
+
+    std::wstring fullName;
+    latebound::GetText(document.get(), kFullFileName, fullName);
+    if (outputFolder.empty()) {
+        // The folder part starts with its own separator: joined to the drive as it is, never doubled.
+        const WindowsPath::Parts parts = WindowsPath::Split(Narrow(fullName));
+        SetOutputFolder(platform::CodePage::localToWide(parts.drive + parts.folder));
+    }
+
+    assemblyDocument = document;
+    latebound::GetObject(document.get(), kReferenceKeys, referenceKeys);
+    latebound::GetObject(application.get(), kTransientGeometry, transientGeometry);
+    Object version;
+    long major = 0;
+    if (SUCCEEDED(latebound::GetObject(application.get(), kVersionObject, version)) &&
+        SUCCEEDED(latebound::GetInt(version.get(), kVersionMajor, major)))
+        inventorVersion = major;
+
+    GetXmlFilePath();
+}
+
+std::string ExportBase::GetXmlFilePath() {
+    if (!xmlFilePath.empty())
+        return xmlFilePath;
+    std::string name = readText(assemblyDocument.get(), kDisplayName);
+    const std::size_t iam = name.find(".iam");
+    if (iam != std::string::npos)
+        name.erase(iam);
+    xmlFilePath = platform::joinPath(outputFolder, name + ".xml");
+    return xmlFilePath;
+}
+
+void ExportBase::SetXmlFilePath(const std::wstring& path) {
+    if (path.empty())
+        return;
+    const std::string narrow = Narrow(path);
+    const WindowsPath::Parts parts = WindowsPath::Split(narrow);
+    SetOutputFolder(platform::CodePage::localToWide(parts.drive + parts.folder));
+    xmlFilePath = narrow;
+}
+
+void ExportBase::SetOutputFolder(const std::wstring& folder) {
+    if (folder.empty())
+        return;
+    const std::string narrow = Narrow(folder);
+    if (!WindowsPath::FolderExists(narrow))
+        throw ExportMessages::Message(ExportMessages::FolderMissing, folder);
+    if (!WindowsPath::FolderWritable(narrow))
+        throw ExportMessages::Message(ExportMessages::FolderNotWritable, folder);
+    outputFolder = narrow;
+}
+
+void ExportBase::SetDocumentUnits(long massCode, long lengthCode) {
+    massUnitCode = massCode;
+    if (lengthCode == MicronCode)
+        lengthCode = MillimeterCode;
+    else if (lengthCode == YardCode || lengthCode == MileCode)
+        lengthCode = CentimeterCode;
+    lengthUnitCode = lengthCode;
+}
+
+void ExportBase::SetTolerances(double linear, double angular, double relative) {
+    linearTolerance = linear;
+    angularTolerance = angular;
+    relativeTolerance = relative;
+}
+
+void ExportBase::GetMatrixTransform(IDispatch* matrix, double rotation[9], double translation[3]) {
+    for (int i = 0; i < 9; ++i)
+        rotation[i] = (i % 4 == 0) ? 1.0 : 0.0;
+    translation[0] = translation[1] = translation[2] = 0.0;
+    if (matrix == nullptr)
+        return;
+    double m[16];
+    if (FAILED(latebound::ReadDoubles(matrix, kMatrixData, m, 16)))
+        Fail(878, "  GetMatrixData failed.");
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            rotation[3 * i + j] = m[4 * i + j];
+        translation[i] = m[4 * i + 3];
+    }
+}
+
+std::string ExportBase::HashText(const std::string& text) {
+    std::uint32_t h = 0;
+    for (char c : text)
+        h = h * 31u + static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(c)));
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%x", h);
+    return buffer;
+}
