@@ -1,16 +1,18 @@
 #include "ExportAssemblyXML.h"
 
-#include <cstdio>
 #include <cwctype>
 
 #include "ComError.h"
+#include "ErrorFile.h"
 #include "ExportMessages.h"
 #include "InventorDebugLog.h"
 #include "InventorInterfaces.h"
 #include "MessageText.h"
-#include "WindowsPath.h"
+#include "win32/AnsiText.h"
+#include "win32/Clock.h"
+#include "win32/FileSystem.h"
+#include "win32/SplitPath.h"
 #include "mbixml.h"
-#include "platform/CodePage.h"
 
 using latebound::Object;
 
@@ -55,7 +57,7 @@ constexpr long kPartStyle = 37122;
 constexpr long kOccurrenceStyle = 37123;
 
 std::string narrow(const std::wstring& text) {
-    return platform::CodePage::wideToLocal(text);
+    return win32::AnsiText::fromWide(text);
 }
 
 std::wstring readText(IDispatch* object, DISPID id) {
@@ -130,20 +132,8 @@ std::string ExportAssemblyXML::LengthUnitName(long code) {
     return code >= 11268 && code <= 11275 ? names[code - 11268] : mbixml::UNKNOWN;
 }
 
-std::string ExportAssemblyXML::TimeStamp() const {
-    std::tm local{};
-    if (clock) {
-        local = clock();
-    } else {
-        tzset();
-        const std::time_t now = std::time(nullptr);
-        localtime_r(&now, &local);
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d||%02d:%02d:%02d", (local.tm_mon + 1) % 100,
-                  local.tm_mday % 100, local.tm_year % 100, local.tm_hour % 100, local.tm_min % 100,
-                  local.tm_sec % 100);
-    return text;
+std::string ExportAssemblyXML::TimeStamp() {
+    return win32::Clock::date() + "||" + win32::Clock::time();
 }
 
 std::wstring ExportAssemblyXML::EntityUid(IDispatch* document) {
@@ -154,7 +144,7 @@ void ExportAssemblyXML::Export() {
     errorText.clear();
     AttachActiveDocument();
     const std::string path = GetXmlFilePath();
-    writer = std::make_unique<XMLWriter>(WindowsPath::Native(path));
+    writer = std::make_unique<XMLWriter>(win32::FileSystem::nativePath(path).value_or(std::string()));
     // An XML file that cannot be written ends as a failure, never with the success message.
     if (!writer->IsOpen())
         throw std::string("  The XML file could not be opened: ") + path;
@@ -188,20 +178,17 @@ void ExportAssemblyXML::Export() {
     if (!errorText.empty()) {
         WriteErrorReport(path);
         throw ExportMessages::Message(ExportMessages::ErrorReportWritten,
-                                      platform::CodePage::localToWide(path),
-                                      platform::CodePage::localToWide(ErrorReportPath(path)));
+                                      win32::AnsiText::toWide(path),
+                                      win32::AnsiText::toWide(ErrorReportPath(path)));
     }
 }
 
 void ExportAssemblyXML::WriteErrorReport(const std::string& xmlPath) {
     // The user is told of the report only when it is there to read.
     const std::string reportPath = ErrorReportPath(xmlPath);
-    std::FILE* file = std::fopen(WindowsPath::Native(reportPath).c_str(), "w");
-    if (file == nullptr)
-        throw std::string("  The error report could not be opened: ") + reportPath;
-    const bool written = std::fputs(errorText.c_str(), file) >= 0 && std::fputs("\n", file) >= 0;
-    if (std::fclose(file) != 0 || !written)
-        throw std::string("  The error report could not be written completely: ") + reportPath;
+    const auto native = win32::FileSystem::nativePath(reportPath);
+    if (!native || !WriteErrorFile(*native, errorText + "\n"))
+        throw std::string("  The error report could not be written: ") + reportPath;
 }
 
 void ExportAssemblyXML::ExportDocumentUnits() {
@@ -266,7 +253,7 @@ void ExportAssemblyXML::ExportModelAttributes(IDispatch* document) {
 }
 
 void ExportAssemblyXML::ExportModelFile(IDispatch* document) {
-    const WindowsPath::Parts parts = WindowsPath::Split(narrow(readText(document, kFullFileName)));
+    const auto parts = win32::splitPath(narrow(readText(document, kFullFileName)));
     const char* element = nullptr;
     const char* type = nullptr;
     if (parts.extension == ".iam" || parts.extension == ".IAM") {

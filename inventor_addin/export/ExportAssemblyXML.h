@@ -1,7 +1,5 @@
 #pragma once
 
-#include <ctime>
-#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "ExportBase.h"
+#include "GeometryFormat.h"
 #include "XMLWriter.h"
 
 // Orders keys as the add-in's text keys are ordered: letters without regard to case first, then by
@@ -25,16 +24,11 @@ struct UidLess {
 // (MessageText) and COM errors (ComError) close none.
 class ExportAssemblyXML : public ExportBase {
   public:
-    static constexpr int STL = 0;
-    static constexpr int STEP = 1;
-
     explicit ExportAssemblyXML(IDispatch* application);
     ~ExportAssemblyXML() override;
 
     // `STEP` makes STEP files, any other value STL files.
-    void SetGeometryFormat(int format) { geometryFormat = format; }
-    // Tests fix the time stamp of the Created element.
-    void SetClock(std::function<std::tm()> fixedClock) { clock = std::move(fixedClock); }
+    void SetGeometryFormat(GeometryFormat format) { geometryFormat = format; }
 
     void Export() override;
 
@@ -44,7 +38,7 @@ class ExportAssemblyXML : public ExportBase {
     static std::string LengthUnitName(long code);
     // Display name with its ".ipt" (or ".iam") made "_ipt", "\", "/" and "," made "_", then "_",
     // the hash of the internal name and ".STEP" or ".STL".
-    std::string MakeGeometryFileName(IDispatch* document, int format);
+    std::string MakeGeometryFileName(IDispatch* document, GeometryFormat format);
     int TranslatorUnitsCode(IDispatch* document);
 
     struct PartEntry {
@@ -77,10 +71,10 @@ class ExportAssemblyXML : public ExportBase {
     void ExportGeometryFile(IDispatch* document);
     std::string ExportStepFile(IDispatch* document);
     std::string ExportStlFile(IDispatch* document);
-    std::string TranslateGeometryFile(IDispatch* document, int format);
+    std::string TranslateGeometryFile(IDispatch* document, bool step);
 
     void WriteErrorReport(const std::string& xmlPath);
-    std::string TimeStamp() const;
+    static std::string TimeStamp();
     static std::wstring EntityUid(IDispatch* document);
     // Writes the element's end tag when a failed-call text leaves `body`, then passes the text on.
     template <class Body>
@@ -95,9 +89,8 @@ class ExportAssemblyXML : public ExportBase {
     std::vector<latebound::Object> subAssemblyOccurrences;
     std::map<std::string, std::string> geometryFiles;
     std::string errorText;
-    int geometryFormat = STEP;
+    GeometryFormat geometryFormat = GeometryFormat::STEP;
     // The root document's unit codes as read, before micron, yard and mile are folded.
     long rootMassCode = 0;
     long rootLengthCode = 0;
-    std::function<std::tm()> clock;
 };

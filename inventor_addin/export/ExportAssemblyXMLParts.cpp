@@ -9,7 +9,7 @@
 #include "InventorInterfaces.h"
 #include "com/ComBstr.h"
 #include "mbixml.h"
-#include "platform/CodePage.h"
+#include "win32/AnsiText.h"
 #include "platform/Path.h"
 
 using latebound::Object;
@@ -128,7 +128,7 @@ void ExportAssemblyXML::ExportVisualProperties(IDispatch* style) {
 }
 
 void ExportAssemblyXML::ExportGeometryFile(IDispatch* document) {
-    const bool step = geometryFormat == STEP;
+    const bool step = geometryFormat == GeometryFormat::STEP;
     const std::string name = step ? ExportStepFile(document) : ExportStlFile(document);
     if (name.empty())
         return;
@@ -139,19 +139,19 @@ void ExportAssemblyXML::ExportGeometryFile(IDispatch* document) {
 }
 
 std::string ExportAssemblyXML::ExportStepFile(IDispatch* document) {
-    return TranslateGeometryFile(document, STEP);
+    return TranslateGeometryFile(document, true);
 }
 
 std::string ExportAssemblyXML::ExportStlFile(IDispatch* document) {
-    return TranslateGeometryFile(document, STL);
+    return TranslateGeometryFile(document, false);
 }
 
-std::string ExportAssemblyXML::MakeGeometryFileName(IDispatch* document, int format) {
+std::string ExportAssemblyXML::MakeGeometryFileName(IDispatch* document, GeometryFormat format) {
     std::wstring internal;
     std::wstring display;
     latebound::GetText(document, kInternalName, internal);
     latebound::GetText(document, kDisplayName, display);
-    std::string name = platform::CodePage::wideToLocal(display);
+    std::string name = win32::AnsiText::fromWide(display);
     const bool part = latebound::Answers(document, inventor_iid::PartDocument);
     const std::string extension = part ? ".ipt" : ".iam";
     const std::string marker = part ? "_ipt" : "_iam";
@@ -162,8 +162,8 @@ std::string ExportAssemblyXML::MakeGeometryFileName(IDispatch* document, int for
     for (char& c : name)
         if (c == '\\' || c == '/' || c == ',')
             c = '_';
-    return name + "_" + HashText(platform::CodePage::wideToLocal(internal)) +
-           (format == STEP ? ".STEP" : ".STL");
+    return name + "_" + HashText(win32::AnsiText::fromWide(internal)) +
+           (format == GeometryFormat::STEP ? ".STEP" : ".STL");
 }
 
 int ExportAssemblyXML::TranslatorUnitsCode(IDispatch* document) {
@@ -194,9 +194,8 @@ int ExportAssemblyXML::TranslatorUnitsCode(IDispatch* document) {
     }
 }
 
-std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, int format) {
-    const bool step = format == STEP;
-    const std::string file = MakeGeometryFileName(document, format);
+std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool step) {
+    const std::string file = MakeGeometryFileName(document, step ? GeometryFormat::STEP : GeometryFormat::STL);
     // Each file is translated at most once per export; a failure is not retried.
     const auto known = geometryFiles.find(file);
     if (known != geometryFiles.end())
@@ -244,7 +243,7 @@ std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, int fo
             Object medium;
             if (FAILED(createObject(transientObjects.get(), kCreateDataMedium, medium)))
                 Fail(step ? 2256 : 2351, "  CreateDataMedium failed");
-            com::ComBstr fileName(platform::CodePage::localToWide(path));
+            com::ComBstr fileName(win32::AnsiText::toWide(path));
             if (FAILED(latebound::PutProperty(medium.get(), kFileName, latebound::Text(fileName.get()))))
                 Fail(step ? 2258 : 2353, "  put_FileName failed");
             if (!step)

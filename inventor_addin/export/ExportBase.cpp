@@ -5,8 +5,9 @@
 #include "ExportMessages.h"
 #include "InventorDebugLog.h"
 #include "InventorInterfaces.h"
-#include "WindowsPath.h"
-#include "platform/CodePage.h"
+#include "win32/AnsiText.h"
+#include "win32/FileSystem.h"
+#include "win32/SplitPath.h"
 #include "platform/Path.h"
 
 using latebound::Object;
@@ -28,13 +29,13 @@ constexpr DISPID kMatrixData = 0;
 std::string readText(IDispatch* object, DISPID id) {
     std::wstring text;
     latebound::GetText(object, id, text);
-    return platform::CodePage::wideToLocal(text);
+    return win32::AnsiText::fromWide(text);
 }
 
 }  // namespace
 
 std::string ExportBase::Narrow(const std::wstring& text) {
-    return platform::CodePage::wideToLocal(text);
+    return win32::AnsiText::fromWide(text);
 }
 
 void ExportBase::Log(int line, const std::string& text) {
@@ -70,8 +71,8 @@ void ExportBase::AttachActiveDocument() {
     latebound::GetText(document.get(), kFullFileName, fullName);
     if (outputFolder.empty()) {
         // The folder part starts with its own separator: joined to the drive as it is, never doubled.
-        const WindowsPath::Parts parts = WindowsPath::Split(Narrow(fullName));
-        SetOutputFolder(platform::CodePage::localToWide(parts.drive + parts.folder));
+        const auto parts = win32::splitPath(fullName);
+        SetOutputFolder(parts.drive + parts.folder);
     }
 
     assemblyDocument = document;
@@ -101,8 +102,8 @@ void ExportBase::SetXmlFilePath(const std::wstring& path) {
     if (path.empty())
         return;
     const std::string narrow = Narrow(path);
-    const WindowsPath::Parts parts = WindowsPath::Split(narrow);
-    SetOutputFolder(platform::CodePage::localToWide(parts.drive + parts.folder));
+    const auto parts = win32::splitPath(path);
+    SetOutputFolder(parts.drive + parts.folder);
     xmlFilePath = narrow;
 }
 
@@ -110,9 +111,9 @@ void ExportBase::SetOutputFolder(const std::wstring& folder) {
     if (folder.empty())
         return;
     const std::string narrow = Narrow(folder);
-    if (!WindowsPath::FolderExists(narrow))
+    if (!win32::FileSystem::isFolder(narrow))
         throw ExportMessages::Message(ExportMessages::FolderMissing, folder);
-    if (!WindowsPath::FolderWritable(narrow))
+    if (!win32::FileSystem::isWritable(narrow))
         throw ExportMessages::Message(ExportMessages::FolderNotWritable, folder);
     outputFolder = narrow;
 }

@@ -2,7 +2,7 @@
 #include "ExportBase.h"
 #include "InventorInterfaces.h"
 #include "com/ComBstr.h"
-#include "platform/CodePage.h"
+#include "win32/AnsiText.h"
 #include "platform/Path.h"
 #include "vyr_toolkit/util.h"
 
@@ -145,7 +145,7 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
     } else {
         latebound::GetText(partDocument, kRevisionId, keyText);
     }
-    const std::wstring wideName = platform::CodePage::localToWide(name);
+    const std::wstring wideName = win32::AnsiText::toWide(name);
     com::ComBstr nameText(wideName);
     com::ComBstr keyBstr(keyText);
     hr = latebound::CallMethod(newDocument.get(), kPutInternalNameAndRevisionId,
@@ -155,7 +155,7 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
         return hr;
     }
     // Named after the occurrence in the output folder; never saved.
-    com::ComBstr fullName(platform::CodePage::localToWide(platform::joinPath(outputFolder, name + ".ipt")));
+    com::ComBstr fullName(win32::AnsiText::toWide(platform::joinPath(outputFolder, name + ".ipt")));
     latebound::PutProperty(newDocument.get(), kFullFileName, latebound::Text(fullName.get()));
     latebound::PutProperty(newDocument.get(), kDisplayName, latebound::Text(nameText.get()));
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "com/ComSafeArray.h"
+
 namespace latebound {
 
 HRESULT Invoke(IDispatch* object, DISPID id, WORD kind, const std::vector<VARIANT>& args, VARIANT* result) {
@@ -47,13 +49,22 @@ HRESULT CallMethod(IDispatch* object, DISPID id, const std::vector<VARIANT>& arg
 }
 
 HRESULT ReadDoubles(IDispatch* object, DISPID id, double* out, std::size_t count) {
-    com::ComVariant data;
-    const HRESULT hr = CallMethod(object, id, {RefVariant(data.put())});
-    if (FAILED(hr))
-        return hr;
-    (void)out;
-    (void)count;
-    return DISP_E_TYPEMISMATCH;
+    // The caller's array goes in by reference; the callee fills it or hands back one of its own.
+    SAFEARRAY* array = com::ComSafeArray::ofDoubles(std::vector<double>(count, 0.0)).detach();
+    if (array == nullptr)
+        return E_OUTOFMEMORY;
+    VARIANT argument;
+    VariantInit(&argument);
+    argument.vt = VT_ARRAY | VT_R8 | VT_BYREF;
+    argument.pparray = &array;
+    HRESULT hr = CallMethod(object, id, {argument});
+    std::vector<double> values;
+    if (SUCCEEDED(hr) && (!com::ComSafeArray::read(array, values) || values.size() < count))
+        hr = DISP_E_TYPEMISMATCH;
+    SafeArrayDestroy(array);
+    if (SUCCEEDED(hr))
+        std::copy(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(count), out);
+    return hr;
 }
 
 HRESULT ToObject(const VARIANT& value, Object& out) {
