@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "com/IDispatch.h"
+#include "inventor/CallMonitor.h"
+#include "inventor/Invocation.h"
+#include "platform/Visibility.h"
+
+namespace inventor {
+
+using MemberHandler = std::function<HRESULT(Invocation&)>;
+
+// The one COM object every Inventor object of the stand-in is: a table of members by DISPID (property
+// getter, setter, method), the names GetIDsOfNames answers, and the IIDs it answers besides IUnknown
+// and IDispatch. Every call goes through the session's monitor, which records it and may make it fail.
+// Objects start with one reference, which their creator hands on; they free themselves in Release.
+class VYR_VISIBLE DispatchObject : public IDispatch {
+  public:
+    DispatchObject(std::shared_ptr<CallMonitor> monitor, std::string className, std::string key);
+    DispatchObject(const DispatchObject&) = delete;
+    DispatchObject& operator=(const DispatchObject&) = delete;
+
+    HRESULT QueryInterface(REFIID riid, void** object) override;
+    ULONG AddRef() override;
+    ULONG Release() override;
+    HRESULT GetTypeInfoCount(UINT* count) override;
+    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT nameCount, LCID locale,
+                          DISPID* dispIds) override;
+    HRESULT Invoke(DISPID dispId, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception, UINT* argumentError) override;
+
+    const std::string& className() const { return className_; }
+    const std::string& key() const { return key_; }
+    bool answers(REFIID riid) const;
+    bool knows(DISPID dispId) const { return members_.count(dispId) != 0; }
+    // A new reference to this object, for handing out.
+    IDispatch* reference() {
+        AddRef();
+        return this;
+    }
+
+    // Objects of all sessions alive now, so tests can prove that every object was freed.
+    static std::size_t liveCount();
+
+    // A new object holding one reference for the caller; its members are filled in next.
+    static DispatchObject* create(std::shared_ptr<CallMonitor> monitor, std::string className,
+                                  std::string key);
+
+    // Filling the tables (done by whoever creates the object, before handing it out).
+    void answer(REFIID riid) { interfaces_.push_back(riid); }
+    void property(DISPID dispId, const std::string& name, MemberHandler get, MemberHandler put = {});
+    void method(DISPID dispId, const std::string& name, MemberHandler call);
+    // Another name GetIDsOfNames answers with `dispId`.
+    void alias(const std::string& name, DISPID dispId);
+
+  protected:
+    virtual ~DispatchObject();
+
+  private:
+    struct Member {
+        std::string name;
+        MemberHandler get;
+        MemberHandler put;
+        MemberHandler call;
+    };
+    HRESULT dispatch(Member& member, WORD flags, DISPPARAMS* params, VARIANT* result);
+
+    std::atomic<ULONG> references_{1};
+    std::shared_ptr<CallMonitor> monitor_;
+    std::string className_;
+    std::string key_;
+    std::vector<IID> interfaces_;
+    std::map<DISPID, Member> members_;
+    std::map<std::string, DISPID> names_;
+};
+
+}  // namespace inventor
