@@ -1,3 +1,5 @@
+#include "inventor/InventorIds.h"
+#include "inventor/InventorCodes.h"
 #include "ExportAssemblyXML.h"
 
 #include <cwctype>
@@ -6,7 +8,6 @@
 #include "ErrorFile.h"
 #include "ExportMessages.h"
 #include "InventorDebugLog.h"
-#include "InventorInterfaces.h"
 #include "MessageText.h"
 #include "win32/AnsiText.h"
 #include "win32/Clock.h"
@@ -15,46 +16,11 @@
 #include "mbixml.h"
 
 using latebound::Object;
+using namespace inventor;
 
 namespace {
 
 constexpr const char* kSource = "ExportAssemblyXML";
-
-constexpr DISPID kUserName = 0x300013D;
-constexpr DISPID kVersionObject = 0x3000134;
-constexpr DISPID kVersionText = 0x3003704;
-constexpr DISPID kAssemblyComponentDefinition = 0x6000102;
-constexpr DISPID kPartComponentDefinition = 0x5000102;
-constexpr DISPID kUnitsOfMeasure = 0x300022B;
-constexpr DISPID kMassUnits = 0x3003903;
-constexpr DISPID kLengthUnits = 0x3003901;
-constexpr DISPID kDisplayName = 0x3000201;
-constexpr DISPID kFullFileName = 0x3000202;
-constexpr DISPID kInternalName = 0x3000267;
-constexpr DISPID kRevisionId = 0x300023E;
-constexpr DISPID kCloseDocument = 0x3000207;
-constexpr DISPID kOccurrences = 0x4001134;
-constexpr DISPID kCount = 0x7F000006;
-constexpr DISPID kItem = 0;
-constexpr DISPID kDefinition = 0x4001333;
-constexpr DISPID kTransformation = 0x4001336;
-constexpr DISPID kSubOccurrences = 0x4001335;
-constexpr DISPID kOccurrenceName = 0x400133B;
-constexpr DISPID kDefinitionDocumentType = 0x4001349;
-constexpr DISPID kNotExported = 0x4001364;
-constexpr DISPID kVisible = 0x400133E;
-constexpr DISPID kGrounded = 0x400133D;
-constexpr DISPID kFlexible = 0x4001359;
-constexpr DISPID kBodyCapture = 0x400134E;
-constexpr DISPID kRenderStyle = 0x4001366;
-constexpr DISPID kDefinitionDocument = 0x4001136;
-constexpr DISPID kInvert = 0x4000835;
-constexpr DISPID kPreMultiplyBy = 0x4000841;
-constexpr DISPID kMassProperties = 0x500020C;
-
-constexpr long kPartOwnStyle = 37121;
-constexpr long kPartStyle = 37122;
-constexpr long kOccurrenceStyle = 37123;
 
 std::string narrow(const std::wstring& text) {
     return win32::AnsiText::fromWide(text);
@@ -93,7 +59,7 @@ ExportAssemblyXML::ExportAssemblyXML(IDispatch* app) : ExportBase(app) {}
 ExportAssemblyXML::~ExportAssemblyXML() {
     writer.reset();
     for (const Object& document : temporaryDocuments)
-        latebound::CallMethod(document.get(), kCloseDocument, {latebound::Bool(true)});
+        latebound::CallMethod(document.get(), dispid::Close, {latebound::Bool(true)});
 }
 
 void ExportAssemblyXML::Fail(int line, const std::string& text) {
@@ -137,7 +103,7 @@ std::string ExportAssemblyXML::TimeStamp() {
 }
 
 std::wstring ExportAssemblyXML::EntityUid(IDispatch* document) {
-    return readText(document, kDisplayName) + L"_" + readText(document, kInternalName);
+    return readText(document, dispid::DisplayName) + L"_" + readText(document, dispid::InternalName);
 }
 
 void ExportAssemblyXML::Export() {
@@ -155,15 +121,15 @@ void ExportAssemblyXML::Export() {
     writer->WriteStringAttribute("xmlns:xsi", mbixml::XSI_NAMESPACE);
     writer->CloseStartTag();
 
-    const std::string user = narrow(readText(application.get(), kUserName));
+    const std::string user = narrow(readText(application.get(), dispid::UserName));
     writer->OpenStartTag("Created");
     writer->WriteStringAttribute("by", user);
     writer->WriteStringAttribute("on", TimeStamp());
     writer->WriteStringAttribute("using", mbixml::GENERATOR_TEXT);
     Object version;
-    if (SUCCEEDED(latebound::GetObject(application.get(), kVersionObject, version)) && version)
-        writer->WriteStringAttribute("from",
-                                     "Autodesk Inventor " + narrow(readText(version.get(), kVersionText)));
+    if (SUCCEEDED(latebound::GetObject(application.get(), dispid::SoftwareVersion, version)) && version)
+        writer->WriteStringAttribute(
+            "from", "Autodesk Inventor " + narrow(readText(version.get(), dispid::DisplayVersion)));
     writer->CloseEmptyElement();
 
     WithinElement(mbixml::ROOT_ELEMENT, [&] {
@@ -177,8 +143,7 @@ void ExportAssemblyXML::Export() {
 
     if (!errorText.empty()) {
         WriteErrorReport(path);
-        throw ExportMessages::Message(ExportMessages::ErrorReportWritten,
-                                      win32::AnsiText::toWide(path),
+        throw ExportMessages::Message(ExportMessages::ErrorReportWritten, win32::AnsiText::toWide(path),
                                       win32::AnsiText::toWide(ErrorReportPath(path)));
     }
 }
@@ -203,11 +168,11 @@ void ExportAssemblyXML::ExportModelUnits(IDispatch* document, bool isRoot) {
     Object units;
     long mass = 0;
     long length = 0;
-    if (FAILED(latebound::GetObject(document, kUnitsOfMeasure, units)))
+    if (FAILED(latebound::GetObject(document, dispid::UnitsOfMeasure, units)))
         Fail(2058, "  get_UnitsOfMeasure failed.");
-    if (FAILED(latebound::GetInt(units.get(), kMassUnits, mass)))
+    if (FAILED(latebound::GetInt(units.get(), dispid::MassUnits, mass)))
         Fail(2062, "  get_MassUnits failed.");
-    if (FAILED(latebound::GetInt(units.get(), kLengthUnits, length)))
+    if (FAILED(latebound::GetInt(units.get(), dispid::LengthUnits, length)))
         Fail(2066, "  get_LengthUnits failed.");
     if (isRoot) {
         SetDocumentUnits(mass, length);
@@ -231,7 +196,7 @@ void ExportAssemblyXML::ExportModelUnits(IDispatch* document, bool isRoot) {
 
 void ExportAssemblyXML::ExportRootAssembly() {
     Object definition;
-    if (FAILED(latebound::GetObject(assemblyDocument.get(), kAssemblyComponentDefinition, definition)))
+    if (FAILED(latebound::GetObject(assemblyDocument.get(), dispid::AssemblyComponentDefinition, definition)))
         Fail(311, "  get_ComponentDefinition failed.");
     writer->OpenStartTag(mbixml::ROOT_ASSEMBLY);
     WithinElement(mbixml::ROOT_ASSEMBLY, [&] {
@@ -247,13 +212,13 @@ void ExportAssemblyXML::ExportRootAssembly() {
 void ExportAssemblyXML::ExportModelAttributes(IDispatch* document) {
     if (document == nullptr)
         return;
-    writer->WriteStringAttribute("name", narrow(readText(document, kDisplayName)));
+    writer->WriteStringAttribute("name", narrow(readText(document, dispid::DisplayName)));
     writer->WriteStringAttribute("uid", narrow(EntityUid(document)));
-    writer->WriteStringAttribute("version", narrow(readText(document, kRevisionId)));
+    writer->WriteStringAttribute("version", narrow(readText(document, dispid::RevisionId)));
 }
 
 void ExportAssemblyXML::ExportModelFile(IDispatch* document) {
-    const auto parts = win32::splitPath(narrow(readText(document, kFullFileName)));
+    const auto parts = win32::splitPath(narrow(readText(document, dispid::FullFileName)));
     const char* element = nullptr;
     const char* type = nullptr;
     if (parts.extension == ".iam" || parts.extension == ".IAM") {
@@ -274,7 +239,7 @@ void ExportAssemblyXML::ExportModelFile(IDispatch* document) {
 
 void ExportAssemblyXML::ExportInstanceTree(IDispatch* definition, std::vector<Object>& list) {
     Object occurrences;
-    if (FAILED(latebound::GetObject(definition, kOccurrences, occurrences)))
+    if (FAILED(latebound::GetObject(definition, dispid::Occurrences, occurrences)))
         Fail(1621, "  get_Occurrences failed.");
     writer->WriteStartTag(mbixml::INSTANCE_TREE);
     WithinElement(mbixml::INSTANCE_TREE, [&] { ExportInstances(occurrences.get(), nullptr, list); });
@@ -284,13 +249,13 @@ void ExportAssemblyXML::ExportInstances(IDispatch* occurrences, IDispatch* paren
                                         std::vector<Object>& list) {
     long count = 0;
     // A collection that cannot be counted would silently drop its instances.
-    const HRESULT counted = latebound::GetInt(occurrences, kCount, count);
+    const HRESULT counted = latebound::GetInt(occurrences, dispid::Count, count);
     if (FAILED(counted))
         throw ComError(counted);
     for (long index = 1; index <= count; ++index) {
         com::ComVariant value;
         Object occurrence;
-        if (FAILED(latebound::GetProperty(occurrences, kItem, {latebound::Int(index)}, value.put())) ||
+        if (FAILED(latebound::GetProperty(occurrences, dispid::Item, {latebound::Int(index)}, value.put())) ||
             FAILED(latebound::ToObject(*value, occurrence)) || !occurrence) {
             InventorDebugLog::Line(kSource, 1667, "  get_Item failed.");
             continue;
@@ -302,35 +267,35 @@ void ExportAssemblyXML::ExportInstances(IDispatch* occurrences, IDispatch* paren
 
 HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* parent,
                                           std::vector<Object>& list) {
-    if (readFlag(occurrence, kNotExported))
+    if (readFlag(occurrence, dispid::Suppressed))
         return S_OK;
     Object definition;
     Object document;
-    HRESULT hr = latebound::GetObject(occurrence, kDefinition, definition);
+    HRESULT hr = latebound::GetObject(occurrence, dispid::Definition, definition);
     if (FAILED(hr)) {
         InventorDebugLog::Line(kSource, 1705, "  get_Definition failed");
         return hr;
     }
-    hr = latebound::GetObject(definition.get(), kDefinitionDocument, document);
+    hr = latebound::GetObject(definition.get(), dispid::DefinitionDocument, document);
     if (FAILED(hr)) {
         InventorDebugLog::Line(kSource, 1709, "  get_Document failed");
         return hr;
     }
 
-    const std::string name = narrow(readText(occurrence, kOccurrenceName));
+    const std::string name = narrow(readText(occurrence, dispid::Name));
     std::wstring entityUid = EntityUid(document.get());
     long documentType = 0;
-    hr = latebound::GetInt(occurrence, kDefinitionDocumentType, documentType);
+    hr = latebound::GetInt(occurrence, dispid::DefinitionDocumentType, documentType);
     if (FAILED(hr))
         throw ComError(hr);
-    const bool visible = readFlag(occurrence, kVisible);
-    const bool flexible = readFlag(occurrence, kFlexible);
-    const bool grounded = readFlag(occurrence, kGrounded);
-    const bool bodyCapture = readFlag(occurrence, kBodyCapture);
+    const bool visible = readFlag(occurrence, dispid::Visible);
+    const bool flexible = readFlag(occurrence, dispid::Flexible);
+    const bool grounded = readFlag(occurrence, dispid::Grounded);
+    const bool bodyCapture = readFlag(occurrence, dispid::BodyCapture);
     LONG styleKind = 0;
     Object style;
     com::ComVariant styleValue;
-    if (FAILED(latebound::CallMethod(occurrence, kRenderStyle, {latebound::RefInt(&styleKind)},
+    if (FAILED(latebound::CallMethod(occurrence, dispid::GetRenderStyle, {latebound::RefInt(&styleKind)},
                                      styleValue.put())) ||
         FAILED(latebound::ToObject(*styleValue, style))) {
         style.reset();
@@ -353,12 +318,13 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
         list.push_back(Object(occurrence));
     } else if (documentType == PartDocumentType) {
         Object partDocument;
-        document.queryInterface(inventor_iid::PartDocument, partDocument);
+        document.queryInterface(iid::PartDocument, partDocument);
         bool transient = false;
         std::wstring transientUid;
         if (bodyCapture && partDocument) {
             Object partDefinition;
-            if (FAILED(latebound::GetObject(partDocument.get(), kPartComponentDefinition, partDefinition)))
+            if (FAILED(latebound::GetObject(partDocument.get(), dispid::PartComponentDefinition,
+                                            partDefinition)))
                 Fail(1811, "  get_ComponentDefinition");
             Object bodyDocument;
             Object bodyDefinition;
@@ -370,7 +336,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
                 transient = true;
                 temporaryDocuments.push_back(bodyDocument);
             } else if (bodyDocument) {
-                latebound::CallMethod(bodyDocument.get(), kCloseDocument, {latebound::Bool(true)});
+                latebound::CallMethod(bodyDocument.get(), dispid::Close, {latebound::Bool(true)});
             }
         }
         writer->WriteStringAttribute("entityUid", narrow(entityUid));
@@ -379,7 +345,8 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
             entityUid = transientUid;
         }
         if (partDocument) {
-            const bool partLook = style && (styleKind == kPartOwnStyle || styleKind == kPartStyle);
+            const bool partLook =
+                style && (styleKind == code::PartStyleSource || styleKind == code::MaterialStyleSource);
             auto [entry, added] =
                 partDocuments.emplace(entityUid, PartEntry{partDocument, Object(), transient});
             // The part's look comes from the first occurrence that reports one.
@@ -393,30 +360,30 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     writer->CloseStartTag();
 
     Object matrix;
-    hr = latebound::GetObject(occurrence, kTransformation, matrix);
+    hr = latebound::GetObject(occurrence, dispid::Transformation, matrix);
     if (FAILED(hr))
         Fail(1849, "  get_Transformation");
     if (parent != nullptr) {
         Object parentMatrix;
-        if (FAILED(latebound::GetObject(parent, kTransformation, parentMatrix)))
+        if (FAILED(latebound::GetObject(parent, dispid::Transformation, parentMatrix)))
             Fail(1858, "  get_Transformation failed.");
-        if (FAILED(latebound::CallMethod(parentMatrix.get(), kInvert, {})))
+        if (FAILED(latebound::CallMethod(parentMatrix.get(), dispid::Invert, {})))
             Fail(1861, "  Invert failed.");
         // Relative to the parent occurrence: the inverse of its placement times this one's.
-        if (FAILED(latebound::CallMethod(matrix.get(), kPreMultiplyBy,
+        if (FAILED(latebound::CallMethod(matrix.get(), dispid::PreMultiplyBy,
                                          {latebound::Dispatch(parentMatrix.get())})))
             Fail(1864, "  PreMultiplyBy failed.");
     }
     ExportTransform(matrix.get());
-    if (styleKind == kOccurrenceStyle && style)
+    if (styleKind == code::OverrideStyleSource && style)
         ExportVisualProperties(style.get());
 
     if (documentType == AssemblyDocumentType) {
         Object subOccurrences;
-        hr = latebound::GetObject(occurrence, kSubOccurrences, subOccurrences);
+        hr = latebound::GetObject(occurrence, dispid::SubOccurrences, subOccurrences);
         if (FAILED(hr))
             Fail(1893, "  get_SubOccurrences");
-        if (latebound::Answers(subOccurrences.get(), inventor_iid::ComponentOccurrences))
+        if (latebound::Answers(subOccurrences.get(), iid::ComponentOccurrences))
             WithinElement(mbixml::INSTANCE, [&] { ExportInstances(subOccurrences.get(), occurrence, list); });
         else
             writer->WriteEndTag(mbixml::INSTANCE);
@@ -438,32 +405,32 @@ void ExportAssemblyXML::ExportTransform(IDispatch* matrix) {
 
 void ExportAssemblyXML::ExportAssemblies() {
     Object rootDefinition;
-    if (FAILED(latebound::GetObject(assemblyDocument.get(), kAssemblyComponentDefinition, rootDefinition)))
+    if (FAILED(latebound::GetObject(assemblyDocument.get(), dispid::AssemblyComponentDefinition,
+                                    rootDefinition)))
         Fail(184, "  get_ComponentDefinition failed.");
     writer->WriteStartTag(mbixml::ASSEMBLIES);
     WithinElement(mbixml::ASSEMBLIES, [&] {
         for (const Object& occurrence : subAssemblyOccurrences) {
             Object definition;
-            if (FAILED(latebound::GetObject(occurrence.get(), kDefinition, definition))) {
+            if (FAILED(latebound::GetObject(occurrence.get(), dispid::Definition, definition))) {
                 InventorDebugLog::Line(kSource, 199, "  get_Definition failed.");
                 continue;
             }
             Object assemblyDefinition;
-            if (FAILED(definition.queryInterface(inventor_iid::AssemblyComponentDefinition,
-                                                 assemblyDefinition)) ||
+            if (FAILED(definition.queryInterface(iid::AssemblyComponentDefinition, assemblyDefinition)) ||
                 !assemblyDefinition) {
                 InventorDebugLog::Line(kSource, 209,
-                                       narrow(readText(occurrence.get(), kOccurrenceName)) +
+                                       narrow(readText(occurrence.get(), dispid::Name)) +
                                            "  is not a AssemblyComponentDefinition");
                 continue;
             }
             Object document;
-            if (FAILED(latebound::GetObject(definition.get(), kDefinitionDocument, document))) {
+            if (FAILED(latebound::GetObject(definition.get(), dispid::DefinitionDocument, document))) {
                 InventorDebugLog::Line(kSource, 216, "  get_Document failed.");
                 continue;
             }
             Object assembly;
-            document.queryInterface(inventor_iid::AssemblyDocument, assembly);
+            document.queryInterface(iid::AssemblyDocument, assembly);
             ExportAssembly(assembly.get(), assemblyDefinition.get());
         }
     });
@@ -498,9 +465,9 @@ void ExportAssemblyXML::ExportParts() {
 
 void ExportAssemblyXML::ExportPart(const PartEntry& entry) {
     Object document;
-    entry.document.queryInterface(inventor_iid::Document, document);
+    entry.document.queryInterface(iid::Document, document);
     Object definition;
-    latebound::GetObject(document.get(), kPartComponentDefinition, definition);
+    latebound::GetObject(document.get(), dispid::PartComponentDefinition, definition);
     writer->OpenStartTag(mbixml::PART);
     WithinElement(mbixml::PART, [&] {
         if (entry.transient)
@@ -511,7 +478,7 @@ void ExportAssemblyXML::ExportPart(const PartEntry& entry) {
         if (!entry.transient)
             ExportModelFile(document.get());
         Object massProperties;
-        if (SUCCEEDED(latebound::GetObject(definition.get(), kMassProperties, massProperties)) &&
+        if (SUCCEEDED(latebound::GetObject(definition.get(), dispid::MassProperties, massProperties)) &&
             massProperties)
             ExportMassProperties(massProperties.get());
         ExportGeometryFile(document.get());

@@ -1,50 +1,25 @@
 // The content of a Part element: mass properties, visual properties and the geometry file, which
 // Inventor's own STEP or STL translator add-in writes into the output folder.
+#include "inventor/InventorIds.h"
+#include "inventor/InventorCodes.h"
 #include <cmath>
 
 #include "ComError.h"
 #include "ExportAssemblyXML.h"
 #include "ExportMessages.h"
 #include "InventorDebugLog.h"
-#include "InventorInterfaces.h"
 #include "com/ComBstr.h"
 #include "mbixml.h"
 #include "win32/AnsiText.h"
 #include "platform/Path.h"
 
 using latebound::Object;
+using namespace inventor;
 
 namespace {
 
 constexpr const char* kSource = "ExportAssemblyXML";
 
-constexpr DISPID kMass = 0x3008703;
-constexpr DISPID kCenterOfMass = 0x3008706;
-constexpr DISPID kMomentsOfInertia = 0x3008707;
-constexpr DISPID kPointX = 0x4000933;
-constexpr DISPID kAmbientColor = 0x3006C07;
-constexpr DISPID kDiffuseColor = 0x3006C01;
-constexpr DISPID kSpecularColor = 0x3006C03;
-constexpr DISPID kEmissiveColor = 0x3006C05;
-constexpr DISPID kAlpha = 0x3006C09;
-constexpr DISPID kShininess = 0x3006C0A;
-constexpr DISPID kApplicationAddIns = 0x3000125;
-constexpr DISPID kTransientObjects = 0x3000139;
-constexpr DISPID kItemById = 0x3001002;
-constexpr DISPID kCreateTranslationContext = 0x3004901;
-constexpr DISPID kCreateNameValueMap = 0x3004903;
-constexpr DISPID kCreateDataMedium = 0x3004902;
-constexpr DISPID kMapValue = 0x3004C02;
-constexpr DISPID kContextType = 0x3004A01;
-constexpr DISPID kFileName = 0x3004B01;
-constexpr DISPID kHasSaveCopyAsOptions = 0x3003009;
-constexpr DISPID kSaveCopyAs = 0x300300B;
-constexpr DISPID kUnitsOfMeasure = 0x300022B;
-constexpr DISPID kLengthUnits = 0x3003901;
-constexpr DISPID kDisplayName = 0x3000201;
-constexpr DISPID kInternalName = 0x3000267;
-
-constexpr long kFileBrowseContext = 13059;
 constexpr const wchar_t* kStepTranslator = L"{90AF7F40-0C01-11D5-8E83-0010B541CD80}";
 constexpr const wchar_t* kStlTranslator = L"{533E9A98-FC3B-11D4-8E7E-0010B541CD80}";
 
@@ -68,7 +43,7 @@ HRESULT createObject(IDispatch* factory, DISPID id, Object& out) {
 
 HRESULT putOption(IDispatch* options, const wchar_t* name, int value) {
     com::ComBstr key(name);
-    return latebound::PutProperty(options, kMapValue, {latebound::Text(key.get())},
+    return latebound::PutProperty(options, dispid::NameValueMapValue, {latebound::Text(key.get())},
                                   latebound::PlainInt(value));
 }
 
@@ -77,18 +52,18 @@ HRESULT putOption(IDispatch* options, const wchar_t* name, int value) {
 void ExportAssemblyXML::ExportMassProperties(IDispatch* massProperties) {
     writer->WriteStartTag(mbixml::MASS_PROPERTIES);
     double mass = 0.0;
-    if (SUCCEEDED(latebound::GetDouble(massProperties, kMass, mass)))
+    if (SUCCEEDED(latebound::GetDouble(massProperties, dispid::Mass, mass)))
         writer->WriteNumberElement(mbixml::MASS, mass);
     Object center;
     double c[3];
-    if (SUCCEEDED(latebound::GetObject(massProperties, kCenterOfMass, center)) && center &&
-        SUCCEEDED(latebound::GetDouble(center.get(), kPointX, c[0])) &&
-        SUCCEEDED(latebound::GetDouble(center.get(), kPointX + 1, c[1])) &&
-        SUCCEEDED(latebound::GetDouble(center.get(), kPointX + 2, c[2])))
+    if (SUCCEEDED(latebound::GetObject(massProperties, dispid::CenterOfMass, center)) && center &&
+        SUCCEEDED(latebound::GetDouble(center.get(), dispid::PointX, c[0])) &&
+        SUCCEEDED(latebound::GetDouble(center.get(), dispid::PointX + 1, c[1])) &&
+        SUCCEEDED(latebound::GetDouble(center.get(), dispid::PointX + 2, c[2])))
         writer->WriteTripleElement(mbixml::CENTER_OF_MASS, denoise(c[0]), denoise(c[1]), denoise(c[2]));
     double m[6] = {0, 0, 0, 0, 0, 0};
     if (SUCCEEDED(latebound::CallMethod(
-            massProperties, kMomentsOfInertia,
+            massProperties, dispid::XYZMomentsOfInertia,
             {latebound::RefDouble(&m[0]), latebound::RefDouble(&m[1]), latebound::RefDouble(&m[2]),
              latebound::RefDouble(&m[3]), latebound::RefDouble(&m[4]), latebound::RefDouble(&m[5])}))) {
         // The call gives xx, yy, zz, xy, yz, zx; the format wants xx, yy, zz, yz, zx, xy.
@@ -104,13 +79,13 @@ void ExportAssemblyXML::ExportVisualProperties(IDispatch* style) {
         return;
     double alpha = 0.0;
     double shininess = 0.0;
-    latebound::GetDouble(style, kAlpha, alpha);
-    latebound::GetDouble(style, kShininess, shininess);
+    latebound::GetDouble(style, dispid::Opacity, alpha);
+    latebound::GetDouble(style, dispid::Shininess, shininess);
     writer->WriteStartTag(mbixml::VISUAL_PROPERTIES);
-    const std::pair<const char*, DISPID> colours[] = {{mbixml::AMBIENT, kAmbientColor},
-                                                      {mbixml::DIFFUSE, kDiffuseColor},
-                                                      {mbixml::SPECULAR, kSpecularColor},
-                                                      {mbixml::EMISSIVE, kEmissiveColor}};
+    const std::pair<const char*, DISPID> colours[] = {{mbixml::AMBIENT, dispid::GetAmbientColor},
+                                                      {mbixml::DIFFUSE, dispid::GetDiffuseColor},
+                                                      {mbixml::SPECULAR, dispid::GetSpecularColor},
+                                                      {mbixml::EMISSIVE, dispid::GetEmissiveColor}};
     for (const auto& [element, getter] : colours) {
         BYTE rgb[3] = {0, 0, 0};
         latebound::CallMethod(
@@ -149,10 +124,10 @@ std::string ExportAssemblyXML::ExportStlFile(IDispatch* document) {
 std::string ExportAssemblyXML::MakeGeometryFileName(IDispatch* document, GeometryFormat format) {
     std::wstring internal;
     std::wstring display;
-    latebound::GetText(document, kInternalName, internal);
-    latebound::GetText(document, kDisplayName, display);
+    latebound::GetText(document, dispid::InternalName, internal);
+    latebound::GetText(document, dispid::DisplayName, display);
     std::string name = win32::AnsiText::fromWide(display);
-    const bool part = latebound::Answers(document, inventor_iid::PartDocument);
+    const bool part = latebound::Answers(document, iid::PartDocument);
     const std::string extension = part ? ".ipt" : ".iam";
     const std::string marker = part ? "_ipt" : "_iam";
     if (name.find(extension) != std::string::npos)
@@ -169,9 +144,9 @@ std::string ExportAssemblyXML::MakeGeometryFileName(IDispatch* document, Geometr
 int ExportAssemblyXML::TranslatorUnitsCode(IDispatch* document) {
     Object units;
     long length = 0;
-    if (FAILED(latebound::GetObject(document, kUnitsOfMeasure, units)))
+    if (FAILED(latebound::GetObject(document, dispid::UnitsOfMeasure, units)))
         Fail(2146, "  get_UnitsOfMeasure failed.");
-    if (FAILED(latebound::GetInt(units.get(), kLengthUnits, length)))
+    if (FAILED(latebound::GetInt(units.get(), dispid::LengthUnits, length)))
         Fail(2150, "  get_LengthUnits failed.");
     switch (length) {
         case 11272:
@@ -195,7 +170,8 @@ int ExportAssemblyXML::TranslatorUnitsCode(IDispatch* document) {
 }
 
 std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool step) {
-    const std::string file = MakeGeometryFileName(document, step ? GeometryFormat::STEP : GeometryFormat::STL);
+    const std::string file =
+        MakeGeometryFileName(document, step ? GeometryFormat::STEP : GeometryFormat::STL);
     // Each file is translated at most once per export; a failure is not retried.
     const auto known = geometryFiles.find(file);
     if (known != geometryFiles.end())
@@ -203,31 +179,31 @@ std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool s
     const std::string path = platform::joinPath(outputFolder, file);
 
     Object addIns;
-    if (FAILED(latebound::GetObject(application.get(), kApplicationAddIns, addIns)))
+    if (FAILED(latebound::GetObject(application.get(), dispid::ApplicationAddIns, addIns)))
         Fail(step ? 2217 : 2312, "  get_ApplicationAddIns failed");
     com::ComBstr classId(step ? kStepTranslator : kStlTranslator);
     com::ComVariant found;
     Object addIn;
     Object translator;
-    if (FAILED(latebound::Invoke(addIns.get(), kItemById, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+    if (FAILED(latebound::Invoke(addIns.get(), dispid::ItemById, DISPATCH_METHOD | DISPATCH_PROPERTYGET,
                                  {latebound::Text(classId.get())}, found.put())) ||
         FAILED(latebound::ToObject(*found, addIn)) || !addIn ||
-        FAILED(addIn.queryInterface(inventor_iid::TranslatorAddIn, translator)) || !translator)
+        FAILED(addIn.queryInterface(iid::TranslatorAddIn, translator)) || !translator)
         throw ExportMessages::Message(ExportMessages::TranslatorMissing);
 
     Object transientObjects;
     Object context;
     Object options;
-    HRESULT hr = latebound::GetObject(application.get(), kTransientObjects, transientObjects);
+    HRESULT hr = latebound::GetObject(application.get(), dispid::TransientObjects, transientObjects);
     if (SUCCEEDED(hr))
-        hr = createObject(transientObjects.get(), kCreateTranslationContext, context);
+        hr = createObject(transientObjects.get(), dispid::CreateTranslationContext, context);
     if (FAILED(hr))
         throw ComError(hr);
-    if (FAILED(createObject(transientObjects.get(), kCreateNameValueMap, options)))
+    if (FAILED(createObject(transientObjects.get(), dispid::CreateNameValueMap, options)))
         Fail(step ? 2235 : 2330, "  CreateNameValueMap failed");
 
     com::ComVariant hasOptions;
-    hr = latebound::CallMethod(translator.get(), kHasSaveCopyAsOptions,
+    hr = latebound::CallMethod(translator.get(), dispid::HasSaveCopyAsOptions,
                                {latebound::Dispatch(document), latebound::Dispatch(context.get()),
                                 latebound::Dispatch(options.get())},
                                hasOptions.put());
@@ -239,17 +215,19 @@ std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool s
         const int code = TranslatorUnitsCode(document);
         if (code != 1) {
             putOption(options.get(), L"ExportUnits", code);
-            latebound::PutProperty(context.get(), kContextType, latebound::Int(kFileBrowseContext));
+            latebound::PutProperty(context.get(), dispid::ContextType,
+                                   latebound::Int(code::FileBrowseIOMechanism));
             Object medium;
-            if (FAILED(createObject(transientObjects.get(), kCreateDataMedium, medium)))
+            if (FAILED(createObject(transientObjects.get(), dispid::CreateDataMedium, medium)))
                 Fail(step ? 2256 : 2351, "  CreateDataMedium failed");
             com::ComBstr fileName(win32::AnsiText::toWide(path));
-            if (FAILED(latebound::PutProperty(medium.get(), kFileName, latebound::Text(fileName.get()))))
+            if (FAILED(latebound::PutProperty(medium.get(), dispid::DataMediumFileName,
+                                              latebound::Text(fileName.get()))))
                 Fail(step ? 2258 : 2353, "  put_FileName failed");
             if (!step)
                 putOption(options.get(), L"Resolution", 1);
             written = SUCCEEDED(latebound::CallMethod(
-                translator.get(), kSaveCopyAs,
+                translator.get(), dispid::SaveCopyAs,
                 {latebound::Dispatch(document), latebound::Dispatch(context.get()),
                  latebound::Dispatch(options.get()), latebound::Dispatch(medium.get())}));
         }

@@ -1,30 +1,22 @@
+#include "inventor/InventorIds.h"
+#include "inventor/InventorCodes.h"
 #include "ExportBase.h"
 
 #include <cstdio>
 
 #include "ExportMessages.h"
 #include "InventorDebugLog.h"
-#include "InventorInterfaces.h"
 #include "win32/AnsiText.h"
 #include "win32/FileSystem.h"
 #include "win32/SplitPath.h"
 #include "platform/Path.h"
 
 using latebound::Object;
+using namespace inventor;
 
 namespace {
 
 constexpr const char* kSource = "ExportBase";
-
-constexpr DISPID kActiveDocument = 0x3000101;
-constexpr DISPID kQuietFlag = 0x3000115;
-constexpr DISPID kVersionObject = 0x3000134;
-constexpr DISPID kTransientGeometry = 0x3000137;
-constexpr DISPID kVersionMajor = 0x3003701;
-constexpr DISPID kDisplayName = 0x3000201;
-constexpr DISPID kFullFileName = 0x3000202;
-constexpr DISPID kReferenceKeys = 0x3000238;
-constexpr DISPID kMatrixData = 0;
 
 std::string readText(IDispatch* object, DISPID id) {
     std::wstring text;
@@ -49,26 +41,26 @@ void ExportBase::Fail(int line, const std::string& text) {
 
 ExportBase::ExportBase(IDispatch* app) : application(app) {
     bool flag = false;
-    if (SUCCEEDED(latebound::GetBool(application.get(), kQuietFlag, flag)) && flag) {
+    if (SUCCEEDED(latebound::GetBool(application.get(), dispid::ScreenUpdating, flag)) && flag) {
         savedApplicationFlag = true;
-        latebound::PutProperty(application.get(), kQuietFlag, latebound::Bool(false));
+        latebound::PutProperty(application.get(), dispid::ScreenUpdating, latebound::Bool(false));
     }
 }
 
 ExportBase::~ExportBase() {
     if (savedApplicationFlag)
-        latebound::PutProperty(application.get(), kQuietFlag, latebound::Bool(true));
+        latebound::PutProperty(application.get(), dispid::ScreenUpdating, latebound::Bool(true));
 }
 
 void ExportBase::AttachActiveDocument() {
     Object document;
-    if (FAILED(latebound::GetObject(application.get(), kActiveDocument, document)))
+    if (FAILED(latebound::GetObject(application.get(), dispid::ActiveDocument, document)))
         Fail(250, "  get_ActiveDocument failed.");
-    if (!document || !latebound::Answers(document.get(), inventor_iid::AssemblyDocument))
+    if (!document || !latebound::Answers(document.get(), iid::AssemblyDocument))
         throw ExportMessages::Message(ExportMessages::NotAnAssembly);
 
     std::wstring fullName;
-    latebound::GetText(document.get(), kFullFileName, fullName);
+    latebound::GetText(document.get(), dispid::FullFileName, fullName);
     if (outputFolder.empty()) {
         // The folder part starts with its own separator: joined to the drive as it is, never doubled.
         const auto parts = win32::splitPath(fullName);
@@ -76,12 +68,12 @@ void ExportBase::AttachActiveDocument() {
     }
 
     assemblyDocument = document;
-    latebound::GetObject(document.get(), kReferenceKeys, referenceKeys);
-    latebound::GetObject(application.get(), kTransientGeometry, transientGeometry);
+    latebound::GetObject(document.get(), dispid::ReferenceKeyManager, referenceKeys);
+    latebound::GetObject(application.get(), dispid::TransientGeometry, transientGeometry);
     Object version;
     long major = 0;
-    if (SUCCEEDED(latebound::GetObject(application.get(), kVersionObject, version)) &&
-        SUCCEEDED(latebound::GetInt(version.get(), kVersionMajor, major)))
+    if (SUCCEEDED(latebound::GetObject(application.get(), dispid::SoftwareVersion, version)) &&
+        SUCCEEDED(latebound::GetInt(version.get(), dispid::Major, major)))
         inventorVersion = major;
 
     GetXmlFilePath();
@@ -90,7 +82,7 @@ void ExportBase::AttachActiveDocument() {
 std::string ExportBase::GetXmlFilePath() {
     if (!xmlFilePath.empty())
         return xmlFilePath;
-    std::string name = readText(assemblyDocument.get(), kDisplayName);
+    std::string name = readText(assemblyDocument.get(), dispid::DisplayName);
     const std::size_t iam = name.find(".iam");
     if (iam != std::string::npos)
         name.erase(iam);
@@ -140,7 +132,7 @@ void ExportBase::GetMatrixTransform(IDispatch* matrix, double rotation[9], doubl
     if (matrix == nullptr)
         return;
     double m[16];
-    if (FAILED(latebound::ReadDoubles(matrix, kMatrixData, m, 16)))
+    if (FAILED(latebound::ReadDoubles(matrix, dispid::GetMatrixData, m, 16)))
         Fail(878, "  GetMatrixData failed.");
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)

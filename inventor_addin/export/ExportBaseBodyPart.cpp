@@ -1,45 +1,20 @@
 // The temporary part document that holds one occurrence's bodies in its own coordinates.
+#include "inventor/InventorIds.h"
+#include "inventor/InventorCodes.h"
 #include "ExportBase.h"
-#include "InventorInterfaces.h"
 #include "com/ComBstr.h"
 #include "win32/AnsiText.h"
 #include "platform/Path.h"
 #include "vyr_toolkit/util.h"
 
 using latebound::Object;
+using namespace inventor;
 
 namespace {
 
-constexpr DISPID kDocuments = 0x3000103;
-constexpr DISPID kAddDocument = 0x3000301;
-constexpr DISPID kCloseDocument = 0x3000207;
-constexpr DISPID kDisplayName = 0x3000201;
-constexpr DISPID kFullFileName = 0x3000202;
-constexpr DISPID kUnitsOfMeasure = 0x300022B;
-constexpr DISPID kReferenceKeys = 0x3000238;
-constexpr DISPID kRevisionId = 0x300023E;
-constexpr DISPID kPutInternalNameAndRevisionId = 0x3000256;
-constexpr DISPID kMassUnits = 0x3003903;
-constexpr DISPID kLengthUnits = 0x3003901;
-constexpr DISPID kPartComponentDefinition = 0x5000102;
-constexpr DISPID kFeatures = 0x5000201;
-constexpr DISPID kMaterial = 0x500020A;
-constexpr DISPID kNonParametricBaseFeatures = 0x5000413;
-constexpr DISPID kAddBaseFeature = 0x500E901;
-constexpr DISPID kDensity = 0x3007803;
-constexpr DISPID kTransformation = 0x4001336;
-constexpr DISPID kSurfaceBodies = 0x4001338;
-constexpr DISPID kOccurrenceName = 0x400133B;
-constexpr DISPID kOccurrencePath = 0x4001350;
-constexpr DISPID kReferenceKey = 0x7F000016;
-constexpr DISPID kKeyToString = 0x4004D05;
-constexpr DISPID kInvert = 0x4000835;
-constexpr DISPID kCount = 0x7F000006;
-constexpr DISPID kItem = 0;
-
 HRESULT item(IDispatch* collection, long index, Object& out) {
     com::ComVariant value;
-    const HRESULT hr = latebound::GetProperty(collection, kItem, {latebound::Int(index)}, value.put());
+    const HRESULT hr = latebound::GetProperty(collection, dispid::Item, {latebound::Int(index)}, value.put());
     if (FAILED(hr))
         return hr;
     return latebound::ToObject(*value, out);
@@ -47,7 +22,7 @@ HRESULT item(IDispatch* collection, long index, Object& out) {
 
 std::wstring occurrenceName(IDispatch* occurrence) {
     std::wstring name;
-    latebound::GetText(occurrence, kOccurrenceName, name);
+    latebound::GetText(occurrence, dispid::Name, name);
     return name;
 }
 
@@ -56,8 +31,8 @@ std::wstring occurrenceName(IDispatch* occurrence) {
 std::wstring pathName(IDispatch* occurrence) {
     Object path;
     long count = 0;
-    if (FAILED(latebound::GetObject(occurrence, kOccurrencePath, path)) ||
-        FAILED(latebound::GetInt(path.get(), kCount, count)) || count < 1)
+    if (FAILED(latebound::GetObject(occurrence, dispid::OccurrencePath, path)) ||
+        FAILED(latebound::GetInt(path.get(), dispid::Count, count)) || count < 1)
         return occurrenceName(occurrence);
     std::wstring joined;
     for (long i = 1; i <= count; ++i) {
@@ -78,7 +53,7 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
     newDocument.reset();
     newDefinition.reset();
     Object documents;
-    HRESULT hr = latebound::GetObject(application.get(), kDocuments, documents);
+    HRESULT hr = latebound::GetObject(application.get(), dispid::Documents, documents);
     if (FAILED(hr)) {
         Log(1224, "  get_Documents failed");
         return hr;
@@ -86,14 +61,14 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
     com::ComBstr noTemplate(L"");
     com::ComVariant added;
     hr = latebound::CallMethod(
-        documents.get(), kAddDocument,
+        documents.get(), dispid::DocumentsAdd,
         {latebound::Int(PartDocumentType), latebound::Text(noTemplate.get()), latebound::Bool(false)},
         added.put());
     Object document;
     if (SUCCEEDED(hr))
         hr = latebound::ToObject(*added, document);
     if (SUCCEEDED(hr) && document)
-        hr = document->QueryInterface(inventor_iid::PartDocument, newDocument.putVoid());
+        hr = document->QueryInterface(iid::PartDocument, newDocument.putVoid());
     else if (SUCCEEDED(hr))
         hr = E_POINTER;
     if (FAILED(hr)) {
@@ -111,13 +86,13 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
         ~CloseUnlessFinished() {
             if (finished)
                 return;
-            latebound::CallMethod(document.get(), kCloseDocument, {latebound::Bool(true)});
+            latebound::CallMethod(document.get(), dispid::Close, {latebound::Bool(true)});
             document.reset();
             definition.reset();
         }
     } closer{newDocument, newDefinition, finished};
 
-    hr = latebound::GetObject(newDocument.get(), kPartComponentDefinition, newDefinition);
+    hr = latebound::GetObject(newDocument.get(), dispid::PartComponentDefinition, newDefinition);
     if (FAILED(hr) || !newDefinition) {
         Log(1234, "  get_ComponentDefinition failed");
         return FAILED(hr) ? hr : E_POINTER;
@@ -137,18 +112,19 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
     std::wstring keyText;
     com::ComVariant key;
     com::ComVariant keyString;
-    if (SUCCEEDED(latebound::CallMethod(occurrence, kReferenceKey,
+    if (SUCCEEDED(latebound::CallMethod(occurrence, dispid::GetReferenceKey,
                                         {latebound::RefVariant(key.put()), latebound::Int(0)}))) {
-        if (SUCCEEDED(latebound::CallMethod(referenceKeys.get(), kKeyToString, {*key}, keyString.put())) &&
+        if (SUCCEEDED(
+                latebound::CallMethod(referenceKeys.get(), dispid::KeyToString, {*key}, keyString.put())) &&
             keyString->vt == VT_BSTR)
             keyText.assign(keyString->bstrVal, SysStringLen(keyString->bstrVal));
     } else {
-        latebound::GetText(partDocument, kRevisionId, keyText);
+        latebound::GetText(partDocument, dispid::RevisionId, keyText);
     }
     const std::wstring wideName = win32::AnsiText::toWide(name);
     com::ComBstr nameText(wideName);
     com::ComBstr keyBstr(keyText);
-    hr = latebound::CallMethod(newDocument.get(), kPutInternalNameAndRevisionId,
+    hr = latebound::CallMethod(newDocument.get(), dispid::PutInternalNameAndRevisionId,
                                {latebound::Text(nameText.get()), latebound::Text(keyBstr.get())});
     if (FAILED(hr)) {
         Log(1269, "  PutInternalNameAndRevisionId failed");
@@ -156,37 +132,37 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
     }
     // Named after the occurrence in the output folder; never saved.
     com::ComBstr fullName(win32::AnsiText::toWide(platform::joinPath(outputFolder, name + ".ipt")));
-    latebound::PutProperty(newDocument.get(), kFullFileName, latebound::Text(fullName.get()));
-    latebound::PutProperty(newDocument.get(), kDisplayName, latebound::Text(nameText.get()));
+    latebound::PutProperty(newDocument.get(), dispid::FullFileName, latebound::Text(fullName.get()));
+    latebound::PutProperty(newDocument.get(), dispid::DisplayName, latebound::Text(nameText.get()));
 
     Object features;
     Object baseFeatures;
-    hr = latebound::GetObject(newDefinition.get(), kFeatures, features);
+    hr = latebound::GetObject(newDefinition.get(), dispid::Features, features);
     if (FAILED(hr)) {
         Log(1281, "  get_Features failed");
         return hr;
     }
-    hr = latebound::GetObject(features.get(), kNonParametricBaseFeatures, baseFeatures);
+    hr = latebound::GetObject(features.get(), dispid::NonParametricBaseFeatures, baseFeatures);
     if (FAILED(hr)) {
         Log(1286, "  get_NonParametricBaseFeatures failed");
         return hr;
     }
     Object inverse;
-    hr = latebound::GetObject(occurrence, kTransformation, inverse);
+    hr = latebound::GetObject(occurrence, dispid::Transformation, inverse);
     if (FAILED(hr)) {
         Log(1290, "  get_Transformation failed");
         return hr;
     }
-    if (FAILED(latebound::CallMethod(inverse.get(), kInvert, {})))
+    if (FAILED(latebound::CallMethod(inverse.get(), dispid::Invert, {})))
         Fail(1293, "  Invert failed.");
     Object bodies;
-    hr = latebound::GetObject(occurrence, kSurfaceBodies, bodies);
+    hr = latebound::GetObject(occurrence, dispid::SurfaceBodies, bodies);
     if (FAILED(hr)) {
         Log(1297, "  get_SurfaceBodies failed");
         return hr;
     }
     long count = 0;
-    hr = latebound::GetInt(bodies.get(), kCount, count);
+    hr = latebound::GetInt(bodies.get(), dispid::Count, count);
     if (FAILED(hr)) {
         Log(1297, "  get_SurfaceBodies failed");
         return hr;
@@ -198,7 +174,7 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
             Log(1306, "  get_Item failed");
             return hr;
         }
-        hr = latebound::CallMethod(baseFeatures.get(), kAddBaseFeature,
+        hr = latebound::CallMethod(baseFeatures.get(), dispid::NonParametricBaseFeaturesAdd,
                                    {latebound::Dispatch(body.get()), latebound::Dispatch(inverse.get())});
         if (FAILED(hr)) {
             Log(1310, "  Add failed");
@@ -212,24 +188,25 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
 HRESULT ExportBase::CopyUnitsOfMeasure(IDispatch* source, IDispatch* target) {
     Object sourceUnits;
     Object targetUnits;
-    HRESULT hr = latebound::GetObject(source, kUnitsOfMeasure, sourceUnits);
+    HRESULT hr = latebound::GetObject(source, dispid::UnitsOfMeasure, sourceUnits);
     if (FAILED(hr)) {
         Log(1329, "  get_UnitsOfMeasure failed.");
         return hr;
     }
     long mass = 0;
     long length = 0;
-    if (FAILED(latebound::GetInt(sourceUnits.get(), kMassUnits, mass)))
+    if (FAILED(latebound::GetInt(sourceUnits.get(), dispid::MassUnits, mass)))
         Fail(1333, "  get_MassUnits failed.");
-    const bool lengthRead = SUCCEEDED(latebound::GetInt(sourceUnits.get(), kLengthUnits, length));
-    hr = latebound::GetObject(target, kUnitsOfMeasure, targetUnits);
+    const bool lengthRead = SUCCEEDED(latebound::GetInt(sourceUnits.get(), dispid::LengthUnits, length));
+    hr = latebound::GetObject(target, dispid::UnitsOfMeasure, targetUnits);
     if (FAILED(hr)) {
         Log(1340, "  get_UnitsOfMeasure failed.");
         return hr;
     }
-    if (FAILED(latebound::PutProperty(targetUnits.get(), kMassUnits, latebound::Int(mass))))
+    if (FAILED(latebound::PutProperty(targetUnits.get(), dispid::MassUnits, latebound::Int(mass))))
         Fail(1343, "  put_MassUnits failed.");
-    if (lengthRead && FAILED(latebound::PutProperty(targetUnits.get(), kLengthUnits, latebound::Int(length))))
+    if (lengthRead &&
+        FAILED(latebound::PutProperty(targetUnits.get(), dispid::LengthUnits, latebound::Int(length))))
         Fail(1346, "  put_LengthUnits failed.");
     return S_OK;
 }
@@ -237,14 +214,14 @@ HRESULT ExportBase::CopyUnitsOfMeasure(IDispatch* source, IDispatch* target) {
 HRESULT ExportBase::CopyMaterials(IDispatch* sourceDefinition, IDispatch* targetDefinition) {
     Object sourceMaterial;
     Object targetMaterial;
-    if (FAILED(latebound::GetObject(sourceDefinition, kMaterial, sourceMaterial)))
+    if (FAILED(latebound::GetObject(sourceDefinition, dispid::Material, sourceMaterial)))
         Fail(1364, "  get_Material failed.");
-    if (FAILED(latebound::GetObject(targetDefinition, kMaterial, targetMaterial)))
+    if (FAILED(latebound::GetObject(targetDefinition, dispid::Material, targetMaterial)))
         Fail(1368, "  get_Material failed.");
     double density = 0.0;
-    if (FAILED(latebound::GetDouble(sourceMaterial.get(), kDensity, density)))
+    if (FAILED(latebound::GetDouble(sourceMaterial.get(), dispid::Density, density)))
         Fail(1372, "  get_Density failed.");
-    if (FAILED(latebound::PutProperty(targetMaterial.get(), kDensity, latebound::Double(density))))
+    if (FAILED(latebound::PutProperty(targetMaterial.get(), dispid::Density, latebound::Double(density))))
         Fail(1375, "  put_Density failed.");
     return S_OK;
 }

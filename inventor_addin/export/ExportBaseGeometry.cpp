@@ -1,21 +1,13 @@
 // The geometry behind constraint and joint entities, and its move into an occurrence's coordinates.
+#include "inventor/InventorIds.h"
+#include "inventor/InventorCodes.h"
 #include "ComError.h"
 #include "ExportBase.h"
 #include "com/ComBstr.h"
 
-namespace {
+using namespace inventor;
 
-constexpr DISPID kObjectType = 0x7F000003;
-constexpr DISPID kPointX = 0x4000933;
-constexpr DISPID kVectorX = 0x4000A33;
-constexpr DISPID kUnitVectorX = 0x4000B33;
-constexpr DISPID kTransformation = 0x4001336;
-constexpr DISPID kInvert = 0x4000835;
-constexpr DISPID kCreatePoint = 0x4004685;
-constexpr DISPID kCreateVector = 0x4004687;
-constexpr DISPID kPointTransformBy = 0x4000936;
-constexpr DISPID kVectorTransformBy = 0x4000A36;
-constexpr DISPID kParameterValue = 0x3003B08;
+namespace {
 
 HRESULT readXyz(IDispatch* object, DISPID first, double out[3]) {
     for (int i = 0; i < 3; ++i) {
@@ -29,7 +21,7 @@ HRESULT readXyz(IDispatch* object, DISPID first, double out[3]) {
 // The entity's object type; DISPID 0x7F000003 or, for an entity that does not know it, "Type".
 bool readObjectType(IDispatch* entity, long& type) {
     com::ComVariant value;
-    HRESULT hr = latebound::GetProperty(entity, kObjectType, value.put());
+    HRESULT hr = latebound::GetProperty(entity, dispid::Type, value.put());
     if (hr == DISP_E_MEMBERNOTFOUND && entity != nullptr) {
         wchar_t name[] = L"Type";
         LPOLESTR names[] = {name};
@@ -82,54 +74,54 @@ void ExportBase::GetEntityGeometry(IDispatch* entity, double position[3], double
     };
     latebound::Object geometry;
     switch (type) {
-        case 0x4002930:
-        case 0x40029A0: {
+        case code::Face:
+        case code::FaceProxy: {
             long surfaceType = 0;
-            if (FAILED(latebound::GetInt(entity, 0x4002937, surfaceType)))
-                Fail(line(0x4002930, 365, 344), "  get_SurfaceType failed");
-            if (FAILED(latebound::GetObject(entity, 0x400293E, geometry)))
-                Fail(line(0x4002930, 369, 348), "  get_Geometry failed");
+            if (FAILED(latebound::GetInt(entity, dispid::FaceSurfaceType, surfaceType)))
+                Fail(line(code::Face, 365, 344), "  get_SurfaceType failed");
+            if (FAILED(latebound::GetObject(entity, dispid::FaceGeometry, geometry)))
+                Fail(line(code::Face, 369, 348), "  get_Geometry failed");
             GetSurfaceGeometry(geometry.get(), surfaceType, position, axis);
             kind = surfaceKind(surfaceType);
             return;
         }
-        case 0x4002C30:
-        case 0x4002CA0: {
+        case code::Edge:
+        case code::EdgeProxy: {
             long curveType = 0;
-            if (FAILED(latebound::GetInt(entity, 0x4002C40, curveType)))
-                Fail(line(0x4002C30, 407, 386), "  get_CurveType failed");
-            if (FAILED(latebound::GetObject(entity, 0x4002C3B, geometry)))
-                Fail(line(0x4002C30, 411, 390), "  get_Geometry failed");
+            if (FAILED(latebound::GetInt(entity, dispid::EdgeCurveType, curveType)))
+                Fail(line(code::Edge, 407, 386), "  get_CurveType failed");
+            if (FAILED(latebound::GetObject(entity, dispid::EdgeGeometry, geometry)))
+                Fail(line(code::Edge, 411, 390), "  get_Geometry failed");
             GetCurveGeometry(geometry.get(), curveType, position, axis);
             kind = curveKind(curveType);
             return;
         }
-        case 0x4002D30:
-        case 0x4002DA0:
-            if (FAILED(latebound::GetObject(entity, 0x4002D34, geometry)) ||
-                FAILED(readXyz(geometry.get(), kPointX, position)))
-                Fail(line(0x4002D30, 445, 428), "  get_Point failed");
+        case code::Vertex:
+        case code::VertexProxy:
+            if (FAILED(latebound::GetObject(entity, dispid::VertexPoint, geometry)) ||
+                FAILED(readXyz(geometry.get(), dispid::PointX, position)))
+                Fail(line(code::Vertex, 445, 428), "  get_Point failed");
             kind = GeometryPoint;
             return;
-        case 0x5000600:
-        case 0x50006A0:
-            if (FAILED(latebound::GetObject(entity, 0x5000609, geometry)))
-                Fail(line(0x5000600, 479, 462), "  get_Plane failed");
-            GetSurfaceGeometry(geometry.get(), 5890, position, axis);
+        case code::WorkPlane:
+        case code::WorkPlaneProxy:
+            if (FAILED(latebound::GetObject(entity, dispid::WorkPlanePlane, geometry)))
+                Fail(line(code::WorkPlane, 479, 462), "  get_Plane failed");
+            GetSurfaceGeometry(geometry.get(), code::PlaneSurface, position, axis);
             kind = GeometryPlane;
             return;
-        case 0x5001400:
-        case 0x50014A0:
-            if (FAILED(latebound::GetObject(entity, 0x5001408, geometry)))
-                Fail(line(0x5001400, 513, 496), "  get_Line failed");
-            GetCurveGeometry(geometry.get(), 5122, position, axis);
+        case code::WorkAxis:
+        case code::WorkAxisProxy:
+            if (FAILED(latebound::GetObject(entity, dispid::WorkAxisLine, geometry)))
+                Fail(line(code::WorkAxis, 513, 496), "  get_Line failed");
+            GetCurveGeometry(geometry.get(), code::LineCurve, position, axis);
             kind = GeometryLine;
             return;
-        case 0x5001D00:
-        case 0x5001DA0:
-            if (FAILED(latebound::GetObject(entity, 0x5001D08, geometry)) ||
-                FAILED(readXyz(geometry.get(), kPointX, position)))
-                Fail(line(0x5001D00, 547, 530), "  get_Point failed");
+        case code::WorkPoint:
+        case code::WorkPointProxy:
+            if (FAILED(latebound::GetObject(entity, dispid::WorkPointPoint, geometry)) ||
+                FAILED(readXyz(geometry.get(), dispid::PointX, position)))
+                Fail(line(code::WorkPoint, 547, 530), "  get_Point failed");
             kind = GeometryPoint;
             return;
         default:
@@ -159,21 +151,25 @@ void ExportBase::GetSurfaceGeometry(IDispatch* geometry, long surfaceType, doubl
     if (geometry == nullptr)
         throw std::string("Null geometry dispatch pointer");
     static const GeometryReads reads[] = {
-        {5890, 0x4000D34, 0x4000D33, 1816, 1820, "  get_Normal failed.", "  get_RootPoint failed."},
-        {5891, 0x4003804, 0x4003803, 600, 604, "  get_AxisVector failed.", "  get_BasePoint failed."},
-        {5893, 0x4003934, 0x4003933, 617, 621, "  get_AxisVector failed.", "  get_BasePoint failed."},
-        {5895, 0x4003B34, 0x4003B33, 646, 650, "  get_AxisVector failed.", "  get_CenterPoint failed."},
-        {5896, 0, 0x4003A33, 0, 634, nullptr, "  get_CenterPoint failed."},
+        {code::PlaneSurface, dispid::PlaneNormal, dispid::PlaneRootPoint, 1816, 1820, "  get_Normal failed.",
+         "  get_RootPoint failed."},
+        {code::CylinderSurface, dispid::CylinderAxisVector, dispid::CylinderBasePoint, 600, 604,
+         "  get_AxisVector failed.", "  get_BasePoint failed."},
+        {code::ConeSurface, dispid::ConeAxisVector, dispid::ConeBasePoint, 617, 621,
+         "  get_AxisVector failed.", "  get_BasePoint failed."},
+        {code::TorusSurface, dispid::TorusAxisVector, dispid::TorusCenterPoint, 646, 650,
+         "  get_AxisVector failed.", "  get_CenterPoint failed."},
+        {code::SphereSurface, 0, dispid::SphereCenterPoint, 0, 634, nullptr, "  get_CenterPoint failed."},
     };
     for (const GeometryReads& read : reads) {
         if (read.type != surfaceType)
             continue;
         latebound::Object value;
         if (read.axisText != nullptr && (FAILED(latebound::GetObject(geometry, read.axis, value)) ||
-                                         FAILED(readXyz(value.get(), kUnitVectorX, axis))))
+                                         FAILED(readXyz(value.get(), dispid::UnitVectorX, axis))))
             Fail(read.axisLine, read.axisText);
         if (FAILED(latebound::GetObject(geometry, read.position, value)) ||
-            FAILED(readXyz(value.get(), kPointX, position)))
+            FAILED(readXyz(value.get(), dispid::PointX, position)))
             Fail(read.positionLine, read.positionText);
         return;
     }
@@ -185,33 +181,37 @@ void ExportBase::GetCurveGeometry(IDispatch* geometry, long curveType, double po
     if (geometry == nullptr)
         throw std::string("Null geometry dispatch pointer");
     latebound::Object value;
-    if (curveType == 5123) {
+    if (curveType == code::LineSegmentCurve) {
         // A segment's axis is end minus start, not normalised.
         double end[3];
-        if (FAILED(latebound::GetObject(geometry, 0x4005203, value)) ||
-            FAILED(readXyz(value.get(), kPointX, position)))
+        if (FAILED(latebound::GetObject(geometry, dispid::SegmentStartPoint, value)) ||
+            FAILED(readXyz(value.get(), dispid::PointX, position)))
             Fail(702, "  get_StartPoint failed.");
-        if (FAILED(latebound::GetObject(geometry, 0x4005204, value)) ||
-            FAILED(readXyz(value.get(), kPointX, end)))
+        if (FAILED(latebound::GetObject(geometry, dispid::SegmentEndPoint, value)) ||
+            FAILED(readXyz(value.get(), dispid::PointX, end)))
             Fail(706, "  get_EndPoint failed.");
         for (int i = 0; i < 3; ++i)
             axis[i] = end[i] - position[i];
         return;
     }
     static const GeometryReads reads[] = {
-        {5122, 0x4000C34, 0x4000C33, 1840, 1844, "  get_Direction failed.", "  get_RootPoint failed."},
-        {5124, 0x4001A34, 0x4001A33, 719, 723, "  get_Normal failed.", "  get_Center failed."},
-        {5125, 0x4005304, 0x4005303, 736, 740, "  get_Normal failed.", "  get_Center failed."},
-        {5126, 0x4001B34, 0x4001B33, 753, 757, "  get_Normal failed.", "  get_Center failed."},
+        {code::LineCurve, dispid::LineDirection, dispid::LineRootPoint, 1840, 1844, "  get_Direction failed.",
+         "  get_RootPoint failed."},
+        {code::CircleCurve, dispid::CircleNormal, dispid::CircleCenter, 719, 723, "  get_Normal failed.",
+         "  get_Center failed."},
+        {code::CircularArcCurve, dispid::ArcNormal, dispid::ArcCenter, 736, 740, "  get_Normal failed.",
+         "  get_Center failed."},
+        {code::EllipseFullCurve, dispid::EllipseNormal, dispid::EllipseCenter, 753, 757,
+         "  get_Normal failed.", "  get_Center failed."},
     };
     for (const GeometryReads& read : reads) {
         if (read.type != curveType)
             continue;
         if (FAILED(latebound::GetObject(geometry, read.axis, value)) ||
-            FAILED(readXyz(value.get(), kUnitVectorX, axis)))
+            FAILED(readXyz(value.get(), dispid::UnitVectorX, axis)))
             Fail(read.axisLine, read.axisText);
         if (FAILED(latebound::GetObject(geometry, read.position, value)) ||
-            FAILED(readXyz(value.get(), kPointX, position)))
+            FAILED(readXyz(value.get(), dispid::PointX, position)))
             Fail(read.positionLine, read.positionText);
         return;
     }
@@ -227,11 +227,11 @@ void ExportBase::ToOccurrenceLocal(IDispatch* occurrence, const double position[
     if (occurrence == nullptr)
         return;
     latebound::Object matrix;
-    if (FAILED(latebound::GetObject(occurrence, kTransformation, matrix)) || !matrix) {
+    if (FAILED(latebound::GetObject(occurrence, dispid::Transformation, matrix)) || !matrix) {
         Log(1415, "  get_Transformation failed.");
         return;
     }
-    if (FAILED(latebound::CallMethod(matrix.get(), kInvert, {}))) {
+    if (FAILED(latebound::CallMethod(matrix.get(), dispid::Invert, {}))) {
         Log(1418, "  get_Invert failed.");
         return;
     }
@@ -240,22 +240,24 @@ void ExportBase::ToOccurrenceLocal(IDispatch* occurrence, const double position[
     latebound::Object point;
     latebound::Object vector;
     if (FAILED(latebound::CallMethod(
-            transientGeometry.get(), kCreatePoint,
+            transientGeometry.get(), dispid::CreatePoint,
             {latebound::Double(position[0]), latebound::Double(position[1]), latebound::Double(position[2])},
             pointValue.put())) ||
         FAILED(latebound::ToObject(*pointValue, point)) ||
         FAILED(latebound::CallMethod(
-            transientGeometry.get(), kCreateVector,
+            transientGeometry.get(), dispid::CreateVector,
             {latebound::Double(axis[0]), latebound::Double(axis[1]), latebound::Double(axis[2])},
             vectorValue.put())) ||
         FAILED(latebound::ToObject(*vectorValue, vector)))
         return;
-    if (FAILED(latebound::CallMethod(point.get(), kPointTransformBy, {latebound::Dispatch(matrix.get())})) ||
-        FAILED(latebound::CallMethod(vector.get(), kVectorTransformBy, {latebound::Dispatch(matrix.get())})))
+    if (FAILED(latebound::CallMethod(point.get(), dispid::PointTransformBy,
+                                     {latebound::Dispatch(matrix.get())})) ||
+        FAILED(latebound::CallMethod(vector.get(), dispid::VectorTransformBy,
+                                     {latebound::Dispatch(matrix.get())})))
         return;
     double p[3];
     double v[3];
-    if (FAILED(readXyz(point.get(), kPointX, p)) || FAILED(readXyz(vector.get(), kVectorX, v)))
+    if (FAILED(readXyz(point.get(), dispid::PointX, p)) || FAILED(readXyz(vector.get(), dispid::VectorX, v)))
         return;
     for (int i = 0; i < 3; ++i) {
         localPosition[i] = p[i];
@@ -264,26 +266,32 @@ void ExportBase::ToOccurrenceLocal(IDispatch* occurrence, const double position[
 }
 
 double ExportBase::GetConstraintOffset(long constraintType, IDispatch* constraint) {
-    DISPID parameterId = 0;
-    switch (constraintType) {
-        case 0x6000800:
-            parameterId = 0x6000801;
-            break;
-        case 0x6000A00:
-            parameterId = 0x6000A01;
-            break;
-        case 0x6000C00:
-            parameterId = 0x6000C01;
-            break;
-        default:
-            throw std::string("Unsupported constraint type for getting offset.");
+    struct OffsetRead {
+        long type;
+        IID own;
+        IID proxy;
+        DISPID parameter;
+    };
+    static const OffsetRead reads[] = {
+        {code::InsertConstraint, iid::InsertConstraint, iid::InsertConstraintProxy, dispid::InsertOffset},
+        {code::MateConstraint, iid::MateConstraint, iid::MateConstraintProxy, dispid::MateOffset},
+        {code::FlushConstraint, iid::FlushConstraint, iid::FlushConstraintProxy, dispid::FlushOffset},
+    };
+    for (const OffsetRead& read : reads) {
+        if (read.type != constraintType)
+            continue;
+        latebound::Object typed;
+        if (constraint == nullptr || (FAILED(constraint->QueryInterface(read.own, typed.putVoid())) &&
+                                      FAILED(constraint->QueryInterface(read.proxy, typed.putVoid()))))
+            return 0.0;
+        latebound::Object parameter;
+        if (FAILED(latebound::GetObject(typed.get(), read.parameter, parameter)) || !parameter)
+            return 0.0;
+        double value = 0.0;
+        const HRESULT hr = latebound::GetDouble(parameter.get(), dispid::ParameterValue, value);
+        if (FAILED(hr))
+            throw ComError(hr);
+        return value;
     }
-    latebound::Object parameter;
-    if (FAILED(latebound::GetObject(constraint, parameterId, parameter)) || !parameter)
-        return 0.0;
-    double value = 0.0;
-    const HRESULT hr = latebound::GetDouble(parameter.get(), kParameterValue, value);
-    if (FAILED(hr))
-        throw ComError(hr);
-    return value;
+    throw std::string("Unsupported constraint type for getting offset.");
 }
