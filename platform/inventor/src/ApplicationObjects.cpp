@@ -70,9 +70,18 @@ IDispatch* application(const Session& session) {
         ++app->quitCalls;
         return S_OK;
     });
+    object->property(dispid::ApplicationEvents, "ApplicationEvents", [s](Invocation& call) {
+        return call.returnObject(s->applicationEvents ? s->applicationEvents->reference() : nullptr);
+    });
     object->property(dispid::ActiveDocument, "ActiveDocument", [s](Invocation& call) {
         return call.returnObject(s->active ? document(s, s->active) : nullptr);
     });
+    return object;
+}
+
+DispatchObject* eventSource(const Session& session, const std::string& className, REFIID outgoing) {
+    DispatchObject* object = make(session, className, className);
+    object->source({outgoing});
     return object;
 }
 

@@ -7,7 +7,7 @@ namespace inventor {
 
 namespace {
 
-std::atomic<std::size_t> live{0};
+com::ObjectCount liveObjects;
 
 // Member names are matched without regard to case, as automation does.
 std::string folded(const std::wstring& name) {
@@ -58,68 +58,71 @@ HRESULT applyFailure(const FailureRule& rule, const std::string& source, VARIANT
 }  // namespace
 
 DispatchObject::DispatchObject(std::shared_ptr<CallMonitor> monitor, std::string className, std::string key)
-    : monitor_(std::move(monitor)), className_(std::move(className)), key_(std::move(key)) {
-    ++live;
-}
+    : com::DispatchObject<IDispatch, IConnectionPointContainer>(&liveObjects),
+      monitor_(std::move(monitor)),
+      className_(std::move(className)),
+      key_(std::move(key)) {}
 
-DispatchObject::~DispatchObject() {
-    --live;
-}
+DispatchObject::~DispatchObject() = default;
 
 DispatchObject* DispatchObject::create(std::shared_ptr<CallMonitor> monitor, std::string className,
                                        std::string key) {
-    return new DispatchObject(std::move(monitor), std::move(className), std::move(key));
+    auto* object = new DispatchObject(std::move(monitor), std::move(className), std::move(key));
+    object->AddRef();
+    return object;
 }
 
 std::size_t DispatchObject::liveCount() {
-    return live.load();
+    return static_cast<std::size_t>(liveObjects.live());
 }
 
 bool DispatchObject::answers(REFIID riid) const {
     return std::find(interfaces_.begin(), interfaces_.end(), riid) != interfaces_.end();
 }
 
-HRESULT DispatchObject::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr)
-        return E_POINTER;
-    *object = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch) {
-        *object = reference();
-        return S_OK;
-    }
+void* DispatchObject::findInterface(REFIID riid) {
+    if (riid == IID_IUnknown || riid == IID_IDispatch)
+        return static_cast<IDispatch*>(this);
+    const bool known = answers(riid) || (riid == IID_IConnectionPointContainer && points_ != nullptr);
+    void* found = nullptr;
     HRESULT hr = E_NOINTERFACE;
     if (const auto failure = monitor_->begin(className_, "QueryInterface", key_)) {
-        hr = failure->kind == FailureKind::Hresult ? failure->result : E_NOINTERFACE;
-    } else if (answers(riid)) {
-        *object = reference();
+        (void)failure;
+    } else if (known) {
+        found = riid == IID_IConnectionPointContainer
+                    ? static_cast<void*>(static_cast<IConnectionPointContainer*>(this))
+                    : static_cast<void*>(static_cast<IDispatch*>(this));
         hr = S_OK;
     }
     monitor_->end(className_, "QueryInterface", key_, 0, 0, hr);
+    return found;
+}
+
+HRESULT DispatchObject::EnumConnectionPoints(IEnumConnectionPoints** points) {
+    if (points != nullptr)
+        *points = nullptr;
+    return E_NOTIMPL;
+}
+
+HRESULT DispatchObject::FindConnectionPoint(REFIID riid, IConnectionPoint** point) {
+    if (point == nullptr)
+        return E_POINTER;
+    *point = nullptr;
+    HRESULT hr = CONNECT_E_NOCONNECTION;
+    if (const auto failure = monitor_->begin(className_, "FindConnectionPoint", key_))
+        hr = failure->kind == FailureKind::Hresult ? failure->result : CONNECT_E_NOCONNECTION;
+    else if (points_ != nullptr)
+        hr = points_->find(riid, point);
+    monitor_->end(className_, "FindConnectionPoint", key_, 0, 0, hr);
     return hr;
 }
 
-ULONG DispatchObject::AddRef() {
-    return ++references_;
+void DispatchObject::source(const std::vector<IID>& outgoing) {
+    points_ = std::make_unique<com::ConnectionPoints>(*this, outgoing);
 }
 
-ULONG DispatchObject::Release() {
-    const ULONG left = --references_;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
-HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {
-    if (count == nullptr)
-        return E_POINTER;
-    *count = 0;
-    return S_OK;
-}
-
-HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-    if (info != nullptr)
-        *info = nullptr;
-    return E_NOTIMPL;
+com::ConnectionPoint* DispatchObject::connectionPoint(REFIID outgoing) {
+    return points_ != nullptr ? points_->point(outgoing) : nullptr;
 }
 
 HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT nameCount, LCID, DISPID* dispIds) {
@@ -143,8 +146,8 @@ HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT nameCount, L
     return hr;
 }
 
-HRESULT DispatchObject::Invoke(DISPID dispId, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                               EXCEPINFO* exception, UINT* argumentError) {
+HRESULT DispatchObject::invokeMember(DISPID dispId, WORD flags, DISPPARAMS& params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* argumentError) {
     if (argumentError != nullptr)
         *argumentError = 0;
     const auto found = members_.find(dispId);
@@ -157,7 +160,7 @@ HRESULT DispatchObject::Invoke(DISPID dispId, REFIID, LCID, WORD flags, DISPPARA
     } else if (found == members_.end()) {
         hr = DISP_E_MEMBERNOTFOUND;
     } else {
-        hr = dispatch(found->second, flags, params, result);
+        hr = dispatch(found->second, flags, &params, result);
     }
     monitor_->end(className_, member, key_, dispId, flags, hr);
     Release();

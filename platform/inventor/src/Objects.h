@@ -18,6 +18,8 @@ DispatchObject* make(const Session& session, const std::string& className, const
 std::string narrow(const std::wstring& text);
 
 IDispatch* application(const Session& session);
+// An object with one connection point for `outgoing`; it holds no reference to the session.
+DispatchObject* eventSource(const Session& session, const std::string& className, REFIID outgoing);
 IDispatch* addInSite(const Session& session);
 IDispatch* document(const Session& session, const std::shared_ptr<DocumentData>& document);
 // Takes a document out of the open ones; another visible one becomes active when it was.

@@ -1,16 +1,38 @@
 #include "inventor/Session.h"
 
 #include "Objects.h"
+#include "inventor/InventorIds.h"
 #include "platform/CodePage.h"
 
 namespace inventor {
 
-Session::Session() : data_(std::make_shared<SessionData>()) {}
+Session::Session() : data_(std::make_shared<SessionData>()) {
+    data_->applicationEvents.attach(
+        objects::eventSource(data_, "ApplicationEvents", iid::ApplicationEventsSink));
+    data_->userInterfaceEvents.attach(
+        objects::eventSource(data_, "UserInterfaceEvents", iid::UserInterfaceEventsSink));
+}
 
 Session::~Session() {
-    // Objects the add-in still holds keep the data; what the data holds of the add-in goes now.
-    data_->applicationEvents.reset();
-    data_->userInterfaceEvents.reset();
+    // Objects the add-in still holds keep the data; the sinks it advised go now.
+    data_->applicationEvents->connectionPoint(iid::ApplicationEventsSink)->disconnectAll();
+    data_->userInterfaceEvents->connectionPoint(iid::UserInterfaceEventsSink)->disconnectAll();
+}
+
+HRESULT Session::fireApplicationEvent(DISPID event, const std::vector<VARIANT>& arguments) {
+    return data_->applicationEvents->connectionPoint(iid::ApplicationEventsSink)->fire(event, arguments);
+}
+
+HRESULT Session::fireUserInterfaceEvent(DISPID event, const std::vector<VARIANT>& arguments) {
+    return data_->userInterfaceEvents->connectionPoint(iid::UserInterfaceEventsSink)->fire(event, arguments);
+}
+
+std::size_t Session::applicationSinkCount() {
+    return data_->applicationEvents->connectionPoint(iid::ApplicationEventsSink)->connectionCount();
+}
+
+std::size_t Session::userInterfaceSinkCount() {
+    return data_->userInterfaceEvents->connectionPoint(iid::UserInterfaceEventsSink)->connectionCount();
 }
 
 std::shared_ptr<DocumentData> Session::addDocument(LONG type, const std::string& name,

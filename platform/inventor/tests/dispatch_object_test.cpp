@@ -125,7 +125,7 @@ TEST_F(DispatchObjectTest, TheNthCallFailsAloneAndInterfacesCanBeRefused) {
 
     session.faults().fail("ApplicationAddInSite.QueryInterface");
     com::ComPtr<IUnknown> refused;
-    EXPECT_EQ(site.queryInterface(inventor::iid::ApplicationAddInSite, refused), E_FAIL);
+    EXPECT_EQ(site.queryInterface(inventor::iid::ApplicationAddInSite, refused), E_NOINTERFACE);
     EXPECT_FALSE(refused);
 }
 
@@ -143,6 +143,39 @@ TEST_F(DispatchObjectTest, NamesAreFoundWithoutRegardToCaseAndUnknownOnesRefused
     EXPECT_EQ(found, DISPID_UNKNOWN);
     com::ComVariant v;
     EXPECT_EQ(get(app.get(), 0x12345, v), DISP_E_MEMBERNOTFOUND);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchObjectTest, ApplicationEventsReachTheAdvisedSinkUntilItUnadvises) {
+    inventor::Session session;
+    int readyCalls = 0;
+    auto* sink = inventor::DispatchObject::create(session.data().monitor, "Sink", "sink");
+    sink->answer(inventor::iid::ApplicationEventsSink);
+    sink->method(dispid::OnReady, "OnReady", [&readyCalls](inventor::Invocation&) {
+        ++readyCalls;
+        return S_OK;
+    });
+    com::ComPtr<IDispatch> app = session.applicationObject();
+    com::ComPtr<IDispatch> events = getObject(app.get(), dispid::ApplicationEvents);
+    com::ComPtr<IConnectionPointContainer> container;
+    ASSERT_EQ(events.queryInterface(IID_IConnectionPointContainer, container), S_OK);
+    com::ComPtr<IConnectionPoint> point;
+    ASSERT_EQ(container->FindConnectionPoint(inventor::iid::ApplicationEventsSink, point.put()), S_OK);
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(static_cast<IDispatch*>(sink), &cookie), S_OK);
+    sink->Release();
+    EXPECT_EQ(session.applicationSinkCount(), 1u);
+    EXPECT_EQ(session.fireApplicationEvent(dispid::OnReady), S_OK);
+    EXPECT_EQ(readyCalls, 1);
+    EXPECT_EQ(point->Unadvise(cookie), S_OK);
+    EXPECT_EQ(session.fireApplicationEvent(dispid::OnReady), S_OK);
+    EXPECT_EQ(readyCalls, 1);
+
+    session.faults().fail("ApplicationEvents.FindConnectionPoint");
+    EXPECT_EQ(container->FindConnectionPoint(inventor::iid::ApplicationEventsSink, point.put()), E_FAIL);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -8,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "com/ConnectionPoint.h"
+#include "com/DispatchObject.h"
 #include "com/IDispatch.h"
 #include "inventor/CallMonitor.h"
 #include "inventor/Invocation.h"
@@ -20,22 +21,17 @@ using MemberHandler = std::function<HRESULT(Invocation&)>;
 // The one COM object every Inventor object of the stand-in is: a table of members by DISPID (property
 // getter, setter, method), the names GetIDsOfNames answers, and the IIDs it answers besides IUnknown
 // and IDispatch. Every call goes through the session's monitor, which records it and may make it fail.
-// Objects start with one reference, which their creator hands on; they free themselves in Release.
-class VYR_VISIBLE DispatchObject : public IDispatch {
+// An object that sources events also answers IConnectionPointContainer, with one connection point
+// per outgoing interface. Objects come from `create` with one reference, which their creator hands
+// on; they free themselves in their last Release.
+class VYR_VISIBLE DispatchObject : public com::DispatchObject<IDispatch, IConnectionPointContainer> {
   public:
     DispatchObject(std::shared_ptr<CallMonitor> monitor, std::string className, std::string key);
-    DispatchObject(const DispatchObject&) = delete;
-    DispatchObject& operator=(const DispatchObject&) = delete;
 
-    HRESULT QueryInterface(REFIID riid, void** object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
-    HRESULT GetTypeInfoCount(UINT* count) override;
-    HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT nameCount, LCID locale,
                           DISPID* dispIds) override;
-    HRESULT Invoke(DISPID dispId, REFIID riid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argumentError) override;
+    HRESULT EnumConnectionPoints(IEnumConnectionPoints** points) override;
+    HRESULT FindConnectionPoint(REFIID riid, IConnectionPoint** point) override;
 
     const std::string& className() const { return className_; }
     const std::string& key() const { return key_; }
@@ -44,7 +40,7 @@ class VYR_VISIBLE DispatchObject : public IDispatch {
     // A new reference to this object, for handing out.
     IDispatch* reference() {
         AddRef();
-        return this;
+        return static_cast<IDispatch*>(this);
     }
 
     // Objects of all sessions alive now, so tests can prove that every object was freed.
@@ -60,9 +56,16 @@ class VYR_VISIBLE DispatchObject : public IDispatch {
     void method(DISPID dispId, const std::string& name, MemberHandler call);
     // Another name GetIDsOfNames answers with `dispId`.
     void alias(const std::string& name, DISPID dispId);
+    // Makes this object a source of the given outgoing interfaces.
+    void source(const std::vector<IID>& outgoing);
+    // The connection point of one outgoing interface; null when this object does not source it.
+    com::ConnectionPoint* connectionPoint(REFIID outgoing);
 
   protected:
-    virtual ~DispatchObject();
+    ~DispatchObject() override;
+    void* findInterface(REFIID riid) override;
+    HRESULT invokeMember(DISPID dispId, WORD flags, DISPPARAMS& params, VARIANT* result, EXCEPINFO* exception,
+                         UINT* argumentError) override;
 
   private:
     struct Member {
@@ -73,13 +76,13 @@ class VYR_VISIBLE DispatchObject : public IDispatch {
     };
     HRESULT dispatch(Member& member, WORD flags, DISPPARAMS* params, VARIANT* result);
 
-    std::atomic<ULONG> references_{1};
     std::shared_ptr<CallMonitor> monitor_;
     std::string className_;
     std::string key_;
     std::vector<IID> interfaces_;
     std::map<DISPID, Member> members_;
     std::map<std::string, DISPID> names_;
+    std::unique_ptr<com::ConnectionPoints> points_;
 };
 
 }  // namespace inventor

@@ -41,6 +41,13 @@ class VYR_VISIBLE Session {
     com::ComPtr<IDispatch> applicationObject();
     com::ComPtr<IDispatch> addInSite();
 
+    // Fires an event at the sinks advised on the application's events (ApplicationEventsSink) or
+    // the user interface manager's (UserInterfaceEventsSink); arguments in written order.
+    HRESULT fireApplicationEvent(DISPID event, const std::vector<VARIANT>& arguments = {});
+    HRESULT fireUserInterfaceEvent(DISPID event, const std::vector<VARIANT>& arguments = {});
+    std::size_t applicationSinkCount();
+    std::size_t userInterfaceSinkCount();
+
   private:
     std::shared_ptr<DocumentData> addDocument(LONG type, const std::string& name, const wchar_t* extension);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "com/ComPtr.h"
 #include "inventor/ApplicationData.h"
 #include "inventor/CallMonitor.h"
 #include "inventor/DocumentData.h"
@@ -16,7 +17,7 @@ class GeometryCache;
 
 namespace inventor {
 
-class EventSource;
+class DispatchObject;
 
 // Everything one stand-in Inventor holds: the application's values, the open documents, the user
 // interface the add-in built, the files the translators wrote, and the monitor of every call.
@@ -28,8 +29,9 @@ struct SessionData {
     std::shared_ptr<fixture::GeometryCache> geometry;
     UserInterfaceData ui;
     std::vector<TranslationRecord> translations;
-    std::shared_ptr<EventSource> applicationEvents;
-    std::shared_ptr<EventSource> userInterfaceEvents;
+    // The two event sources live as long as the session, so that sinks stay advised.
+    com::ComPtr<DispatchObject> applicationEvents;
+    com::ComPtr<DispatchObject> userInterfaceEvents;
     // The documents a test can open by file name (Documents.Open and OpenWithOptions).
     std::vector<std::shared_ptr<DocumentData>> files;
 };
