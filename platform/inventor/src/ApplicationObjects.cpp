@@ -73,6 +73,10 @@ IDispatch* application(const Session& session) {
     object->property(dispid::ApplicationEvents, "ApplicationEvents", [s](Invocation& call) {
         return call.returnObject(s->applicationEvents ? s->applicationEvents->reference() : nullptr);
     });
+    object->property(dispid::Documents, "Documents",
+                     [s](Invocation& call) { return call.returnObject(documents(s)); });
+    object->property(dispid::TransientGeometry, "TransientGeometry",
+                     [s](Invocation& call) { return call.returnObject(transientGeometry(s)); });
     object->property(dispid::ActiveDocument, "ActiveDocument", [s](Invocation& call) {
         return call.returnObject(s->active ? document(s, s->active) : nullptr);
     });

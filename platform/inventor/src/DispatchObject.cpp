@@ -80,9 +80,25 @@ bool DispatchObject::answers(REFIID riid) const {
     return std::find(interfaces_.begin(), interfaces_.end(), riid) != interfaces_.end();
 }
 
+// Asked only by `from`: the object itself, whatever interface it is reached through.
+constexpr IID kStandInObject = {0x4E56FFFF, 0x5A11, 0x4C0E, {0x9D, 0, 0, 0, 0, 0, 0, 0x02}};
+
+DispatchObject* DispatchObject::from(IUnknown* object) {
+    if (object == nullptr)
+        return nullptr;
+    void* self = nullptr;
+    if (FAILED(object->QueryInterface(kStandInObject, &self)) || self == nullptr)
+        return nullptr;
+    auto* found = static_cast<DispatchObject*>(self);
+    found->Release();
+    return found;
+}
+
 void* DispatchObject::findInterface(REFIID riid) {
     if (riid == IID_IUnknown || riid == IID_IDispatch)
         return static_cast<IDispatch*>(this);
+    if (riid == kStandInObject)
+        return this;
     const bool known = answers(riid) || (riid == IID_IConnectionPointContainer && points_ != nullptr);
     void* found = nullptr;
     HRESULT hr = E_NOINTERFACE;

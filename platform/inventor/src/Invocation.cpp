@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "com/IDispatch.h"
+#include "com/SafeArray.h"
 
 namespace inventor {
 
@@ -320,6 +321,22 @@ HRESULT Invocation::outObject(unsigned index, IDispatch* object) {
         return DISP_E_TYPEMISMATCH;
     }
     target->pdispVal = object;
+    return S_OK;
+}
+
+HRESULT Invocation::outArray(unsigned index, SAFEARRAY* array) {
+    const VARIANT* v = raw(index);
+    if (v != nullptr && (v->vt & VT_BYREF) != 0 && (v->vt & VT_ARRAY) != 0 && v->pparray != nullptr) {
+        SafeArrayDestroy(*v->pparray);
+        *v->pparray = array;
+        return S_OK;
+    }
+    VARIANT* target = outTarget(index, static_cast<VARTYPE>(VT_ARRAY | array->vt));
+    if (target == nullptr) {
+        SafeArrayDestroy(array);
+        return DISP_E_TYPEMISMATCH;
+    }
+    target->parray = array;
     return S_OK;
 }
 

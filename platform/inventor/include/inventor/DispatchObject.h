@@ -1,5 +1,6 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -43,6 +44,20 @@ class VYR_VISIBLE DispatchObject : public com::DispatchObject<IDispatch, IConnec
         return static_cast<IDispatch*>(this);
     }
 
+    // The state an object of the stand-in carries for its own kind (a matrix, a point, ...).
+    template <class T>
+    void hold(std::shared_ptr<T> state) {
+        payload_ = std::move(state);
+    }
+    template <class T>
+    std::shared_ptr<T> held() const {
+        const auto* state = std::any_cast<std::shared_ptr<T>>(&payload_);
+        return state != nullptr ? *state : nullptr;
+    }
+    // The stand-in object behind an interface pointer; null for an object from elsewhere. No
+    // reference is taken and no call is counted.
+    static DispatchObject* from(IUnknown* object);
+
     // Objects of all sessions alive now, so tests can prove that every object was freed.
     static std::size_t liveCount();
 
@@ -83,6 +98,7 @@ class VYR_VISIBLE DispatchObject : public com::DispatchObject<IDispatch, IConnec
     std::map<DISPID, Member> members_;
     std::map<std::string, DISPID> names_;
     std::unique_ptr<com::ConnectionPoints> points_;
+    std::any payload_;
 };
 
 }  // namespace inventor

@@ -88,6 +88,7 @@ constexpr DISPID PartSurfaceBodies = 0x5000213;  // ours
 constexpr DISPID NonParametricBaseFeatures = 0x5000413;
 constexpr DISPID NonParametricBaseFeaturesAdd = 0x500E901;
 constexpr DISPID Density = 0x3007803;
+constexpr DISPID MaterialName = 0x3007801;  // ours
 
 // Occurrences.
 constexpr DISPID Definition = 0x4001333;
@@ -106,14 +107,16 @@ constexpr DISPID Adaptive = 0x4001365;    // ours
 constexpr DISPID GetRenderStyle = 0x4001366;
 constexpr DISPID OccurrencesAddByFileName = 0x4001141;  // ours: collection Add(document, matrix)
 constexpr DISPID ParentOccurrence = 0x4001351;          // ours
+constexpr DISPID OccurrenceDelete = 0x4001371;          // ours
 // Proxy lookup: an occurrence gives the proxy of a definition's entity (ours).
 constexpr DISPID CreateGeometryProxy = 0x4001362;
 
 // Surface bodies.
-constexpr DISPID Faces = 0x4002505;     // ours
-constexpr DISPID Edges = 0x4002506;     // ours
-constexpr DISPID Vertices = 0x4002507;  // ours
-constexpr DISPID Volume = 0x4002508;    // ours
+constexpr DISPID Faces = 0x4002505;       // ours
+constexpr DISPID Edges = 0x4002506;       // ours
+constexpr DISPID Vertices = 0x4002507;    // ours
+constexpr DISPID Volume = 0x4002508;      // ours
+constexpr DISPID MassVolume = 0x3008708;  // ours: mass properties' volume
 
 // Matrix.
 constexpr DISPID Invert = 0x4000835;

@@ -49,6 +49,8 @@ class VYR_VISIBLE Invocation {
     HRESULT outInteger(unsigned index, LONG value);
     HRESULT outByte(unsigned index, BYTE value);
     HRESULT outObject(unsigned index, IDispatch* object);  // takes over the reference
+    // A safe array into a reference to an array (the old one is destroyed) or to a variant; takes it over.
+    HRESULT outArray(unsigned index, SAFEARRAY* array);
 
     static HRESULT toNumber(const VARIANT& v, double& out);
     static HRESULT toInteger(const VARIANT& v, LONG& out);
