@@ -7,7 +7,7 @@
 
 #include "vyr_api/vyr_api.h"
 #include "vyr_toolkit/CadFaults.h"
-#include "vyr_toolkit/LiveCounter.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 namespace translator_test {
 
@@ -49,7 +49,7 @@ const vyr_toolkit::CadModelRef* instanceAt(const vyr_toolkit::CadModel& root, co
 std::size_t liveCadObjects() {
     std::size_t n = 0;
     for (const char* kind : {"CadModel", "CadModelRef", "AssemComp", "Constrain", "CadCS", "Cad2MB"})
-        n += vyr_toolkit::LiveCounter::count(kind);
+        n += vyr_toolkit::LiveObjects::count(kind);
     return n;
 }
 

@@ -19,7 +19,8 @@ namespace creo {
 //
 // Creo-only fields come from each object's "creo" block: a model's "versionStamp"; a
 // component's "featureType" and "constraints" ([{"type", "attributes"}], in place of those
-// derived from the neutral constraints placing it); a coordinate system's "id".
+// derived from the neutral constraints placing it); a coordinate system's "id". A malformed block
+// throws fixture::FixtureError before anything enters the session.
 VYR_VISIBLE Model& fillSession(Session& session, const fixture::Fixture& fixture,
                                std::shared_ptr<fixture::GeometryCache> cache = nullptr);
 
