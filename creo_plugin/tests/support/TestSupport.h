@@ -25,6 +25,8 @@ class TempFolder {
 };
 
 std::string readFile(const std::string& path);
+// The example fixtures (".json") of a folder, sorted by path.
+std::vector<std::string> exampleFiles(const std::string& folder);
 bool fileExists(const std::string& path);
 
 // Geometry whose files are small text files, and whose writes can be refused per file type.

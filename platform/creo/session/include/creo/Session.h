@@ -25,6 +25,7 @@ struct ExportCall {
     int flags = 0;
     double chordHeight = 0;
     double angleControl = 0;
+    Matrix4 transform = identityMatrix();
     bool written = false;
 };
 
