@@ -40,6 +40,11 @@ std::string XMLExporter::MakeGeometryFileName(ProMdl model, GeometryFormat forma
     name = util::replace_char(name, '/', '-');
     name = util::replace_char(name, '\\', '-');
     name = util::replace_char(name, ',', '-');
+    // XML cannot carry most control characters (the writer puts U+FFFD in their place): replaced
+    // here too, the name on disk and the name in the XML stay the same.
+    for (char& c : name)
+        if ((c > 0 && c < 0x20) || c == 0x7f)
+            c = '-';
     name += ModelType(model) == PRO_MDL_ASSEMBLY ? "_asm" : "_prt";
     name += format == GeometryFormat::STEP ? ".step" : ".stl";
     for (char& c : name)
