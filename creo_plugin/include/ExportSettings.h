@@ -2,8 +2,7 @@
 
 #include <string>
 
-// Format of the geometry file written for each distinct part. Other codes write no geometry.
-enum class GeometryFormat : int { STL = 0, STEP = 1 };
+#include "GeometryFormat.h"
 
 // What one export is told by the user: tolerances, geometry format and frame export. One record
 // lives in the add-in; each exporter gets a copy.

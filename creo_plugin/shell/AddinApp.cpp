@@ -1,9 +1,9 @@
 #include "AddinApp.h"
 
-#include <fstream>
 #include <iostream>
 #include <memory>
 
+#include "ErrorFile.h"
 #include "MessageTexts.h"
 #include "SettingsDialog.h"
 #include "VyrApiLink.h"
@@ -154,17 +154,6 @@ int AddinApp::ShowMessageDialog(int type, const std::wstring& text, const std::w
                                        &pressed);
     ProArrayFree(&buttons);
     return status;
-}
-
-bool AddinApp::WriteErrorFile(const std::string& path, const std::string& text) {
-    if (text.empty())
-        return true;
-    std::ofstream out(path, std::ios::out | std::ios::trunc);
-    if (!out)
-        return false;
-    out << text;
-    out.close();
-    return !out.fail();
 }
 
 int AddinApp::AskExportTarget(ExportTarget& target) {

@@ -40,9 +40,6 @@ class AddinApp {
     // file (its name with "_error.txt") and shows the dialog that names both files.
     void ReportConstraintErrors(const std::string& folder, const std::string& fileName,
                                 const std::string& report);
-    // Writes a non-empty text to `path` in text mode, replacing the file; false when it could not
-    // be written completely.
-    static bool WriteErrorFile(const std::string& path, const std::string& text);
 
     ExportSettings settings;
     std::string versionText;

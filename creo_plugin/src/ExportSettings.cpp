@@ -8,11 +8,8 @@ ExportSettings::ExportSettings() : framePrefix(mbixml::FRAME_PREFIX_DEFAULT) {}
 
 ExportSettings ExportSettings::FromEnvironment() {
     ExportSettings settings;
-    if constexpr (!build::older) {
-        std::optional<std::string> option = platform::Environment::get("CADOption");
-        if (option && *option == "STL")
-            settings.geometryFormat = GeometryFormat::STL;
-    }
+    if constexpr (!build::older)
+        settings.geometryFormat = GeometryFormatFromEnvironment();
     std::optional<std::string> prefix = platform::Environment::get(mbixml::FRAME_PREFIX_ENV);
     if (prefix) {
         settings.exportFrames = true;

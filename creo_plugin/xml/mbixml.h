@@ -4,8 +4,8 @@
 // format, shared by the three CAD plug-ins. Attribute names are literals of each writer.
 //
 // Every constant is a compile-time text, so it is ready before any static object of a plug-in is
-// built. A Creo plug-in variant built for the older toolkit release defines CREO_PLUGIN_OLDER_BUILD
-// on its own target; the library's own sources use no text that depends on it.
+// built. A plug-in build that must name the older generator defines MBIXML_OLDER_GENERATOR on its
+// own target; the library's own sources use no text that depends on it.
 namespace mbixml {
 
 inline constexpr const char* ROOT_ELEMENT = "KestraneMultibodyImportXML";
@@ -63,7 +63,7 @@ inline constexpr const char* SHININESS = "Shininess";
 inline constexpr const char* UNKNOWN = "Unknown";
 inline constexpr const char* UNKNOWN_CONSTRAINT = "UnknownConstraint";
 inline constexpr const char* UNKNOWN_JOINT = "UnknownJoint";
-#ifdef CREO_PLUGIN_OLDER_BUILD
+#ifdef MBIXML_OLDER_GENERATOR
 inline constexpr const char* GENERATOR_TEXT = "Kestrane Multibody Link Version 6.0";
 #else
 inline constexpr const char* GENERATOR_TEXT = "Kestrane Multibody Link Version 7.4";

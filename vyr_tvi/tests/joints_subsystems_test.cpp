@@ -9,6 +9,7 @@
 #include "platform/ScopedCodePage.h"
 #include "tcos/COSClass.h"
 #include "vyr_toolkit/MBModel.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_F(Joints, ConstructorAndFactoriesMakeJointsWithFrames) {
     EXPECT_EQ(textOf(weld.at(0), "getType"), "Weld");
     CallResult free = callClass("Joint", "mbCreateSixDOFJoint", s.jointArgs(s.arm, s.base));
     EXPECT_EQ(textOf(free.at(0), "getTypeName"), "SixDOF");
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 3u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 3u);
 }
 
 // Position, axis and unit reach the toolkit, which places both frames at the position with z along the
@@ -80,7 +81,7 @@ TEST_F(Joints, AFactoryThatMakesNoJointGivesAnEmptyJoint) {
         EXPECT_TRUE(isEmpty(none));
         EXPECT_THROW(on(none, "getType"), HostError);
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 0u);
 }
 
 TEST_F(Joints, AFactoryJointLivesAsLongAsItsOwners) {
@@ -89,15 +90,15 @@ TEST_F(Joints, AFactoryJointLivesAsLongAsItsOwners) {
         HostValue kept = callClass("Joint", "mbCreateWeldJoint", s.jointArgs(s.base, s.arm)).at(0);
         on(s.top, "addJoint", {kept});
         HostValue dropped = callClass("Joint", "mbCreateWeldJoint", s.jointArgs(s.arm, s.base)).at(0);
-        EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 2u);
+        EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 2u);
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 1u);  // the subsystem holds one
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 1u);  // the subsystem holds one
     EXPECT_EQ(textOf(on(s.top, "getJointAt", {u32(0)}), "getType"), "Weld");
 }
 
 TEST_F(Joints, ARefusedPositionOrAxisCreatesNoJoint) {
     Scene s;
-    std::size_t frames = vyr_toolkit::LiveCounter::count("Frame");
+    std::size_t frames = vyr_toolkit::LiveObjects::count("Frame");
     for (const char* method : {"Joint", "mbCreateWeldJoint", "mbCreateSixDOFJoint"}) {
         SCOPED_TRACE(method);
         EXPECT_THROW(callClass("Joint", method, s.jointArgs(s.base, s.arm, mat(2, 1, {1, 2}))), HostError);
@@ -108,8 +109,8 @@ TEST_F(Joints, ARefusedPositionOrAxisCreatesNoJoint) {
         args[0] = s.top;  // a subsystem is no model
         EXPECT_THROW(callClass("Joint", method, args), HostError);
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 0u);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Frame"), frames);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Frame"), frames);
 }
 
 TEST_F(Joints, APrimitiveAddedByTheHostStaysSharedWithTheJoint) {
@@ -190,10 +191,10 @@ TEST_F(Subsystems, DynamiccastSharesOwnershipOrGivesAnEmptySubsystem) {
         auto castHeld = toolkitOf<vyr_toolkit::MBBase>(cast);
         EXPECT_FALSE(held.owner_before(castHeld) || castHeld.owner_before(held));
         s = HostValue();
-        EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 1u);
+        EXPECT_EQ(vyr_toolkit::LiveObjects::count("Subsystem"), 1u);
         EXPECT_EQ(textOf(cast, "getName"), "s");
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Subsystem"), 0u);
 
     Scene scene;
     HostValue joint = make("Joint", scene.jointArgs(scene.base, scene.arm));
@@ -309,7 +310,7 @@ TEST_F(Subsystems, SubsystemReferencesAndTheirPlacementShapes) {
     for (const HostValue& rotation :
          {mat(1, 9, {1, 0, 0, 0, 1, 0, 0, 0, 1}), mat(9, 1, {1, 0, 0, 0, 1, 0, 0, 0, 1})})
         EXPECT_THROW(make("SubsystemRef", {text("bad"), inner, rotation, col3(0, 0, 0)}), HostError);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("SubsystemRef"), 1u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("SubsystemRef"), 1u);
 }
 
 class Models : public Program {};
@@ -323,7 +324,7 @@ TEST_F(Models, TopSubsystemIsWrappedAnewAndOutlivesItsWrappers) {
         EXPECT_TRUE(sameToolkitObject(one, s.top));
     }
     s.top = HostValue();
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 1u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Subsystem"), 1u);
     EXPECT_EQ(textOf(on(s.model, "getTopSubsystem"), "getName"), "top");
 }
 

@@ -8,6 +8,7 @@
 #include "HostProgram.h"
 #include "TempFolder.h"
 #include "platform/ScopedCodePage.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ TEST_F(WholeModel, WrittenAndReadBackUnderEverySimplifierOptionGivesTheSameModel
         expected = walk(model);
         EXPECT_EQ(textOf(model, "writeToXML", {text(path)}), "NoError");
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::total(), 0u);  // every object the host built is gone again
+    EXPECT_EQ(vyr_toolkit::LiveObjects::total(), 0u);  // every object the host built is gone again
     ASSERT_GE(expected.size(), 10u);
     EXPECT_EQ(expected[0], "top Top \xC3\xA9tage rigid 0");
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "com/IDispatch.h"
+#include "com/SafeArray.h"
 
 void VariantInit(VARIANTARG* variant) {
     if (variant == nullptr)
@@ -14,7 +15,11 @@ void VariantInit(VARIANTARG* variant) {
 HRESULT VariantClear(VARIANTARG* variant) {
     if (variant == nullptr)
         return E_INVALIDARG;
-    if ((variant->vt & VT_BYREF) == 0) {
+    if ((variant->vt & VT_BYREF) == 0 && (variant->vt & VT_ARRAY) != 0) {
+        const HRESULT hr = SafeArrayDestroy(variant->parray);
+        if (FAILED(hr))
+            return hr;
+    } else if ((variant->vt & VT_BYREF) == 0) {
         switch (variant->vt) {
             case VT_BSTR:
                 SysFreeString(variant->bstrVal);
@@ -63,7 +68,13 @@ HRESULT VariantCopy(VARIANTARG* target, const VARIANTARG* source) {
     if (FAILED(hr))
         return hr;
     VARIANT copy = *source;
-    if ((source->vt & VT_BYREF) == 0) {
+    if ((source->vt & VT_BYREF) == 0 && (source->vt & VT_ARRAY) != 0) {
+        if (source->parray != nullptr) {
+            hr = SafeArrayCopy(source->parray, &copy.parray);
+            if (FAILED(hr))
+                return hr;
+        }
+    } else if ((source->vt & VT_BYREF) == 0) {
         switch (source->vt) {
             case VT_BSTR:
                 if (source->bstrVal != nullptr) {

@@ -3,8 +3,8 @@
 #include <dlfcn.h>
 
 #include <atomic>
-#include <cwctype>
 #include <fstream>
+#include <vector>
 
 #include "ServerSettings.h"
 #include "com/Com.h"
@@ -17,14 +17,7 @@ namespace talvox {
 namespace {
 
 std::atomic<int> objectsCreated{0};
-std::atomic<int> objectsLive{0};
-
-bool sameNameIgnoringCase(const wchar_t* a, const wchar_t* b) {
-    for (; *a != L'\0' && *b != L'\0'; ++a, ++b)
-        if (std::towlower(static_cast<wint_t>(*a)) != std::towlower(static_cast<wint_t>(*b)))
-            return false;
-    return *a == *b;
-}
+com::ObjectCount objectsLive;
 
 bool appendToLog(const std::string& path, const std::wstring& command) {
     if (path.empty())
@@ -46,75 +39,28 @@ void fillException(EXCEPINFO* exception, const std::wstring& description) {
 
 // One running host. It answers commands until it has answered `closeAfter` of them; after that it
 // behaves as a host the user closed: every call fails as for a vanished server.
-class HostObject final : public IDispatch {
+class HostObject final : public com::DispatchObject<IDispatch> {
   public:
-    HostObject() {
-        ++objectsCreated;
-        ++objectsLive;
+    HostObject() : DispatchObject(&objectsLive) { ++objectsCreated; }
+
+  private:
+    const std::vector<com::DispatchName>& dispatchNames() const override {
+        static const std::vector<com::DispatchName> names{{kExecuteName, kExecuteDispId}};
+        return names;
     }
 
-    HRESULT QueryInterface(REFIID riid, void** object) override {
-        if (object == nullptr)
-            return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *object = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references_; }
-    ULONG Release() override {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
+    HRESULT availability() override { return closed(ServerSettings::current()) ? RPC_E_DISCONNECTED : S_OK; }
 
-    HRESULT GetTypeInfoCount(UINT* count) override {
-        if (count == nullptr)
-            return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo** info) override {
-        if (info != nullptr)
-            *info = nullptr;
-        return E_NOTIMPL;
-    }
-
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT nameCount, LCID, DISPID* dispIds) override {
-        if (riid != IID_NULL)
-            return DISP_E_UNKNOWNINTERFACE;
-        if (names == nullptr || dispIds == nullptr || nameCount == 0)
-            return E_INVALIDARG;
-        if (closed(ServerSettings::current()))
-            return RPC_E_DISCONNECTED;
-        // Only the member name is known; named arguments are not.
-        bool known = names[0] != nullptr && sameNameIgnoringCase(names[0], kExecuteName);
-        dispIds[0] = known ? kExecuteDispId : DISPID_UNKNOWN;
-        for (UINT i = 1; i < nameCount; ++i)
-            dispIds[i] = DISPID_UNKNOWN;
-        return known && nameCount == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-    }
-
-    HRESULT Invoke(DISPID dispId, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* exception, UINT* argumentError) override {
+    HRESULT invokeMember(DISPID dispId, WORD flags, DISPPARAMS& params, VARIANT* result, EXCEPINFO* exception,
+                         UINT* argumentError) override {
         const ServerSettings settings = ServerSettings::current();
-        if (closed(settings))
-            return RPC_E_DISCONNECTED;
-        if (riid != IID_NULL)
-            return DISP_E_UNKNOWNINTERFACE;
         if (dispId != kExecuteDispId || (flags & DISPATCH_METHOD) == 0)
             return DISP_E_MEMBERNOTFOUND;
-        if (params == nullptr)
-            return E_POINTER;
-        if (params->cNamedArgs != 0)
+        if (params.cNamedArgs != 0)
             return DISP_E_NONAMEDARGS;
-        if (params->cArgs != 1 || params->rgvarg == nullptr)
+        if (params.cArgs != 1 || params.rgvarg == nullptr)
             return DISP_E_BADPARAMCOUNT;
-        const VARIANT& argument = params->rgvarg[0];
+        const VARIANT& argument = params.rgvarg[0];
         BSTR text = nullptr;
         if (argument.vt == VT_BSTR)
             text = argument.bstrVal;
@@ -148,14 +94,10 @@ class HostObject final : public IDispatch {
         return S_OK;
     }
 
-  private:
-    ~HostObject() { --objectsLive; }
-
     bool closed(const ServerSettings& settings) const {
         return settings.closeAfter && answered_ >= *settings.closeAfter;
     }
 
-    std::atomic<ULONG> references_{1};
     long answered_ = 0;
 };
 
@@ -165,10 +107,7 @@ HRESULT createHost(REFIID riid, void** object) {
         return REGDB_E_CLASSNOTREG;
     if (!settings.error.empty())
         return E_INVALIDARG;
-    HostObject* host = new HostObject;
-    const HRESULT hr = host->QueryInterface(riid, object);
-    host->Release();
-    return hr;
+    return com::createObject<HostObject>(riid, object);
 }
 
 com::StaticClassFactory factory(createHost);
@@ -200,7 +139,7 @@ TALVOX_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID riid, void** obje
 }
 
 TALVOX_EXPORT HRESULT DllCanUnloadNow() {
-    return objectsLive == 0 && !factory.locked() ? S_OK : S_FALSE;
+    return objectsLive.live() == 0 && !factory.locked() ? S_OK : S_FALSE;
 }
 
 TALVOX_EXPORT HRESULT DllRegisterServer() {
@@ -229,5 +168,5 @@ TALVOX_EXPORT int talvox_autoserver_created() {
 }
 
 TALVOX_EXPORT int talvox_autoserver_live() {
-    return objectsLive;
+    return static_cast<int>(objectsLive.live());
 }

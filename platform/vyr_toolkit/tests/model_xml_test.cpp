@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vyr_toolkit/LiveCounter.h"
+#include "vyr_toolkit/LiveObjects.h"
 #include "vyr_toolkit/MBModel.h"
 #include "vyr_toolkit/SubsystemRef.h"
 
@@ -172,7 +172,7 @@ TEST(ModelXml, BadInputsAreRefusedWhole) {
             MBModel::readFromXMLBuffer(status, c.text.data(), c.text.size(), MechanismSimplifier::KEEP_ALL);
         EXPECT_FALSE(model);
         EXPECT_NE(status, VYRT_NO_ERROR);
-        EXPECT_EQ(LiveCounter::total(), 0u);
+        EXPECT_EQ(LiveObjects::total(), 0u);
     }
 }
 

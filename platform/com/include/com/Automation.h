@@ -5,6 +5,7 @@
 
 class IUnknown;
 class IDispatch;
+struct SAFEARRAY;
 
 // Variant types.
 enum VARENUM : VARTYPE {
@@ -65,6 +66,8 @@ struct VARIANT {
         IUnknown** ppunkVal;
         IDispatch** ppdispVal;
         VARIANT* pvarVal;
+        SAFEARRAY* parray;
+        SAFEARRAY** pparray;
         void* byref;
     };
 };
@@ -93,10 +96,11 @@ struct EXCEPINFO {
 };
 
 VYR_VISIBLE void VariantInit(VARIANTARG* variant);
-// Frees what the variant owns (text, interface reference) and leaves it VT_EMPTY. References
+// Frees what the variant owns (text, interface reference, array) and leaves it VT_EMPTY. References
 // (VT_BYREF) own nothing. DISP_E_BADVARTYPE for a type this layer does not know, which stays as it is.
 VYR_VISIBLE HRESULT VariantClear(VARIANTARG* variant);
-// Clears `target`, then makes it a copy of `source` (texts copied, interfaces referenced again).
+// Clears `target`, then makes it a copy of `source` (texts and arrays copied, interfaces referenced
+// again).
 VYR_VISIBLE HRESULT VariantCopy(VARIANTARG* target, const VARIANTARG* source);
 
 namespace com {
