@@ -15,6 +15,7 @@
 #include "creo/FixtureSession.h"
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
+#include "testsupport/Folders.h"
 
 using namespace creo_test;
 
@@ -22,7 +23,7 @@ namespace {
 
 std::vector<std::string> exampleFiles() {
     std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(CREO_PLUGIN_EXAMPLES_DIR))
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::examplesFolder()))
         if (entry.path().extension() == ".json")
             files.push_back(entry.path().string());
     std::sort(files.begin(), files.end());

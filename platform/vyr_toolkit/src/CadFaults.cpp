@@ -4,6 +4,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "vyr_toolkit/ToolkitCalls.h"
+
 namespace vyr_toolkit {
 namespace {
 
@@ -57,6 +59,7 @@ void CadFaults::clear() {
 }
 
 void CadFaults::enter(const std::string& operation) {
+    ToolkitCalls::record(operation);
     VyrtError ignored;
     if (take(operation, true, ignored))
         throw std::runtime_error(operation + " failed");
