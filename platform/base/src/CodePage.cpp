@@ -98,6 +98,14 @@ std::string iconvNameFor(const std::string& name) {
     return upper;
 }
 
+bool isAsciiWide(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (static_cast<std::uint32_t>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool isAscii(const char* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         if (static_cast<unsigned char>(data[i]) >= 0x80)
@@ -223,14 +231,7 @@ std::string CodePage::local() {
 }
 
 std::string CodePage::wideToLocal(const std::wstring& text) {
-    bool ascii = true;
-    for (wchar_t c : text) {
-        if (static_cast<std::uint32_t>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAsciiWide(text))
         return std::string(text.begin(), text.end());
     std::string bytes = wideToBytes(text);
     return convert(wideName(), currentLocalName(), Source::Wide, bytes.data(), bytes.size(), "?");
@@ -260,11 +261,15 @@ std::string CodePage::utf8ToLocal(const std::string& text) {
 }
 
 std::string CodePage::wideToUtf8(const std::wstring& text) {
+    if (isAsciiWide(text))
+        return std::string(text.begin(), text.end());
     std::string bytes = wideToBytes(text);
     return convert(wideName(), "UTF-8", Source::Wide, bytes.data(), bytes.size(), "\xEF\xBF\xBD");
 }
 
 std::wstring CodePage::utf8ToWide(const std::string& text) {
+    if (isAscii(text.data(), text.size()))
+        return std::wstring(text.begin(), text.end());
     return bytesToWide(
         convert("UTF-8", wideName(), Source::Utf8, text.data(), text.size(), wideReplacement(false)));
 }
