@@ -288,6 +288,45 @@ TEST_F(XMLWriterTest, CharactersThatNeedCareAreFoundAtEveryPosition) {
     EXPECT_EQ(read(file), expected);
 }
 
+// A text of ASCII only is escaped straight into the buffer, one with a character beyond ASCII after
+// its conversion: every ASCII byte comes out alike on both roads, in attribute values and in content.
+TEST_F(XMLWriterTest, EveryAsciiByteIsEscapedAlikeWithAndWithoutConversion) {
+    platform::ScopedCodePage codePage("Windows-1252");
+    const std::string file = path("ascii.xml");
+    {
+        XMLWriter writer(file);
+        for (int c = 1; c < 0x80; ++c) {
+            const std::string text = "a" + std::string(1, static_cast<char>(c)) + "b";
+            writer.OpenStartTag("v");
+            writer.WriteStringAttribute("s", text);
+            writer.WriteStringAttribute("w", text + "\xE9");
+            writer.CloseEmptyElement();
+            writer.WriteTextElement("t", text);
+            writer.WriteTextElement("u", text + "\xE9");
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    std::istringstream lines(read(file));
+    std::string line;
+    std::getline(lines, line);  // declaration
+    for (int c = 1; c < 0x80; ++c) {
+        SCOPED_TRACE(c);
+        const std::string escaped = XMLWriter::EscapeText("a" + std::string(1, static_cast<char>(c)) + "b");
+        std::string attributes, straight, converted;
+        std::getline(lines, attributes);
+        EXPECT_EQ(attributes, "<v s=\"" + escaped + "\" w=\"" + escaped + "\xC3\xA9\"/>");
+        // Content keeps TAB, LF and CR, so a line end may stand inside the element.
+        std::getline(lines, straight);
+        while (straight.find("</t>") == std::string::npos && std::getline(lines, line))
+            straight += "\n" + line;
+        std::getline(lines, converted);
+        while (converted.find("</u>") == std::string::npos && std::getline(lines, line))
+            converted += "\n" + line;
+        ASSERT_EQ(straight.substr(0, 3), "<t>");
+        EXPECT_EQ(converted, "<u>" + straight.substr(3, straight.size() - 7) + "\xC3\xA9</u>");
+    }
+}
+
 TEST_F(XMLWriterTest, NullTextIsAnEmptyValue) {
     const std::string file = path("null.xml");
     {
