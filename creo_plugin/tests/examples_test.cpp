@@ -15,6 +15,7 @@
 #include "creo/FixtureSession.h"
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
+#include "testsupport/Folders.h"
 
 using namespace creo_test;
 
