@@ -46,7 +46,7 @@ class ExampleExport : public ::testing::TestWithParam<GeometryFormat> {
 
 TEST_P(ExampleExport, EveryExampleGivesValidXmlNamingOnlyGeometryFilesThatExist) {
     const GeometryFormat format = GetParam();
-    const std::vector<std::string> files = exampleFiles(CREO_PLUGIN_EXAMPLES_DIR);
+    const std::vector<std::string> files = exampleFiles(testsupport::examplesFolder());
     ASSERT_GE(files.size(), 3u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
