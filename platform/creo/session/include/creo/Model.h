@@ -121,6 +121,10 @@ class VYR_VISIBLE Model {
     ProMdl handle() { return reinterpret_cast<ProMdl>(this); }
 
   private:
+    // The UTF-8 form of `name`, made again only when the name has changed since.
+    mutable std::wstring narrowSource_;
+    mutable std::string narrow_;
+    mutable bool narrowMade_ = false;
     int nextId();
     std::deque<Component> features_;
     std::unordered_map<int, std::size_t> featureIndex_;
