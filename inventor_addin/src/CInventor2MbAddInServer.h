@@ -6,6 +6,7 @@
 #include "CommandHandler.h"
 #include "IInventor2MbAddInServer.h"
 #include "atl/Atl.h"
+#include "inventor/InventorIds.h"
 
 // The add-in server that Inventor creates and activates: apartment-threaded, aggregatable, with a
 // sink for the user interface's events (1) and one for the application's (2).
@@ -26,6 +27,8 @@ class CInventor2MbAddInServer : public atl::CComObjectRoot,
     BEGIN_COM_MAP(CInventor2MbAddInServer)
     COM_INTERFACE_ENTRY(IInventor2MbAddInServer)
     COM_INTERFACE_ENTRY2(IDispatch, IInventor2MbAddInServer)
+    // Inventor asks for its own add-in server interface, which this one is member for member.
+    COM_INTERFACE_ENTRY_IID(inventor::iid::ApplicationAddInServer, IInventor2MbAddInServer)
     END_COM_MAP()
 
     HRESULT Activate(IDispatch* pDisp, VARIANT_BOOL FirstTime) override;

@@ -196,6 +196,16 @@ TEST_F(ServerTest, IsCreatedByProgIdAndClassAndCountsItsLocks) {
     EXPECT_EQ(canUnload(), S_OK);
 }
 
+TEST_F(ServerTest, AnswersInventorsAddInServerInterfaceAsItsOwn) {
+    com::ComPtr<IInventor2MbAddInServer> server = create();
+    com::ComPtr<IUnknown> asInventors, identity, fromInventors;
+    ASSERT_EQ(server.queryInterface(inventor::iid::ApplicationAddInServer, asInventors), S_OK);
+    EXPECT_EQ(static_cast<void*>(asInventors.get()), static_cast<void*>(server.get()));
+    ASSERT_EQ(server.queryInterface(IID_IUnknown, identity), S_OK);
+    ASSERT_EQ(asInventors.queryInterface(IID_IUnknown, fromInventors), S_OK);
+    EXPECT_EQ(identity.get(), fromInventors.get());
+}
+
 TEST_F(ServerTest, IsAggregatableForIUnknownOnly) {
     com::ComPtr<IInventor2MbAddInServer> outer = create();
     void* inner = nullptr;
