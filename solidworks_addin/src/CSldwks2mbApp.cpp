@@ -240,6 +240,11 @@ bool CSldwks2mbApp::AttachDocument(IModelDoc2* document) {
     return true;
 }
 
+CSwDocument* CSldwks2mbApp::documentSink(IModelDoc2* document) const {
+    auto found = documents_.find(document);
+    return found != documents_.end() ? found->second.sink.get() : nullptr;
+}
+
 void CSldwks2mbApp::RemoveDocument(IModelDoc2* document) {
     auto found = documents_.find(document);
     if (found == documents_.end())
