@@ -288,6 +288,7 @@ HRESULT CSldwks2mbApp::Disconnect(VARIANT_BOOL* isDisconnected) {
     if (isDisconnected != nullptr)
         *isDisconnected = unadvised && lastDetach ? VARIANT_TRUE : VARIANT_FALSE;
     application_.reset();
+    sldwks2mb::ReleaseDeferredObjects();
     return S_OK;
 }
 

@@ -65,10 +65,10 @@ TEST_F(DocumentSinkTest, AViewWhoseUnadviseFailsStaysInItsDocumentUntilTheDocume
     view->events().point(DIID_DModelViewEvents)->ledger().failNext("Unadvise", E_FAIL);
     view->fireEvent(6);
     EXPECT_EQ(sink->views(), 1u);
-    // The document's destroy event takes its views with it.
+    // The view goes (dropping the sink it could not unadvise), then the document takes its views.
+    view->events().disconnectAll();
     test->application->closeDocument(part);
     EXPECT_FALSE((*addin)->isTracked(&part));
-    view->events().disconnectAll();
 }
 
 TEST_F(DocumentSinkTest, ADocumentOfAnotherTypeGetsNoSink) {
