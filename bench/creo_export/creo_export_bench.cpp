@@ -4,13 +4,17 @@
 // (a counting allocator), reported as the peak during the export.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "XMLExporter.h"
 #include "creo/Session.h"
@@ -54,7 +58,9 @@ void operator delete(void* pointer, std::size_t) noexcept {
 namespace {
 
 // Root > level-1 sub-assemblies > level-2 sub-assemblies > parts, ten of each per level, so that
-// an instance count of n has about n / 111 level-1 instances.
+// an instance count of n has about n / 111 level-1 instances. The distinct models grow with n: one
+// part model per hundred instances, and as many level-2 (level-1) models as it takes to place every
+// part (level-2) model at least once, ten at the least.
 struct SyntheticAssembly {
     creo::Session session;
     creo::Model* root = nullptr;
@@ -62,7 +68,8 @@ struct SyntheticAssembly {
     explicit SyntheticAssembly(int instances) {
         const int partModels = instances / 100 > 0 ? instances / 100 : 1;
         const int rootComponents = instances / 111 > 0 ? instances / 111 : 1;
-        const int subModels = 10;
+        const int level2Models = std::max(10, partModels / 10);
+        const int level1Models = std::max(10, level2Models / 10);
         root = &session.addAssembly(L"ROOT");
         std::vector<creo::Model*> parts;
         for (int p = 0; p < partModels; ++p) {
@@ -78,7 +85,7 @@ struct SyntheticAssembly {
         }
         // Level-2 models each place ten parts; level-1 models each place ten level-2 models.
         std::vector<creo::Model*> level2;
-        for (int m = 0; m < subModels; ++m) {
+        for (int m = 0; m < level2Models; ++m) {
             creo::Model& sub = session.addAssembly(L"L2_" + std::to_wstring(m));
             for (int j = 0; j < 10; ++j) {
                 creo::Component& c =
@@ -91,31 +98,46 @@ struct SyntheticAssembly {
             level2.push_back(&sub);
         }
         std::vector<creo::Model*> level1;
-        for (int m = 0; m < subModels; ++m) {
+        for (int m = 0; m < level1Models; ++m) {
             creo::Model& sub = session.addAssembly(L"L1_" + std::to_wstring(m));
             for (int j = 0; j < 10; ++j)
-                sub.addComponent(level2[(m + j) % subModels], L"S" + std::to_wstring(j)).at(0, j, 0);
+                sub.addComponent(level2[(m * 10 + j) % level2Models], L"S" + std::to_wstring(j)).at(0, j, 0);
             // Half of them hold a loose part below, so flexibility is tested to the bottom.
             if (m % 2 == 0)
                 sub.addComponent(parts[m % partModels], L"LOOSE").underconstrained = true;
             level1.push_back(&sub);
         }
         for (int i = 0; i < rootComponents; ++i)
-            root->addComponent(level1[i % subModels], L"").at(0, 0, i);
+            root->addComponent(level1[i % level1Models], L"").at(0, 0, i);
         session.setCurrentModel(root);
     }
 };
 
-std::string benchFolder() {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "creo_export_bench";
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
+// One folder per run, removed with everything in it when the benchmark ends.
+class BenchFolder {
+  public:
+    BenchFolder()
+        : path_((std::filesystem::temp_directory_path() / ("creo_export_bench_" + std::to_string(getpid())))
+                    .string()) {
+        std::filesystem::create_directories(path_);
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
 
 void BM_CreoExport(benchmark::State& state) {
     const int instances = static_cast<int>(state.range(0));
     SyntheticAssembly assembly(instances);
-    const std::string folder = benchFolder();
+    const BenchFolder benchFolder;
+    const std::string& folder = benchFolder.path();
     long long peak = 0;
     std::uintmax_t xmlBytes = 0;
     for (auto _ : state) {
@@ -132,6 +154,7 @@ void BM_CreoExport(benchmark::State& state) {
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["instances"] = instances;
+    state.counters["models"] = static_cast<double>(assembly.session.modelCount());
     state.counters["xml_bytes"] = static_cast<double>(xmlBytes);
     state.counters["walk_peak_heap_bytes"] = static_cast<double>(peak);
     state.counters["process_max_rss_kib"] = static_cast<double>(usage.ru_maxrss);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
-#include "JsonNode.h"
+#include "fixture/JsonNode.h"
 #include "NameTables.h"
 #include "fixture/FixtureError.h"
 
@@ -22,6 +22,9 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kAxisTolerance = 1e-6;
 // Far beyond what any fixture needs, far below what the stack bears.
 constexpr int kMaxNesting = 64;
+// Levels of assemblies in one chain, the root's included: far beyond what a CAD system holds, and few enough
+// for the exporters, which walk the instance tree recursively.
+constexpr std::size_t kMaxAssemblyDepth = 200;
 
 double dot(const Vec3& a, const Vec3& b) {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
@@ -784,46 +787,56 @@ class FixtureParser {
         }
     }
 
-    // Depth-first over the assembly models; a model met again on the current chain closes a cycle.
+    // Depth-first over the assembly models, on a stack of its own so that no chain of sub-assemblies
+    // can exhaust the call stack; a model met again on the current chain closes a cycle.
     void checkNesting(const Fixture& fixture, const JsonNode& models) {
-        std::map<std::string, std::size_t> index;
+        std::unordered_map<std::string, std::size_t> index;
         for (std::size_t i = 0; i < fixture.models.size(); ++i) {
-            index[fixture.models[i].name] = i;
+            index.emplace(fixture.models[i].name, i);
         }
+        struct Level {
+            std::size_t model;
+            std::size_t nextComponent;
+        };
         std::vector<int> state(fixture.models.size(), 0);  // 0 unseen, 1 on the chain, 2 done
-        std::vector<std::string> chain;
-        std::function<void(std::size_t)> visit = [&](std::size_t i) {
-            state[i] = 1;
-            chain.push_back(fixture.models[i].name);
-            const Model& model = fixture.models[i];
-            for (std::size_t j = 0; j < model.components.size(); ++j) {
+        std::vector<Level> chain;
+        for (std::size_t start = 0; start < fixture.models.size(); ++start) {
+            if (state[start] != 0) {
+                continue;
+            }
+            state[start] = 1;
+            chain.push_back({start, 0});
+            while (!chain.empty()) {
+                Level& level = chain.back();
+                const Model& model = fixture.models[level.model];
+                if (level.nextComponent == model.components.size()) {
+                    state[level.model] = 2;
+                    chain.pop_back();
+                    continue;
+                }
+                const std::size_t j = level.nextComponent++;
                 const std::size_t child = index.at(model.components[j].model);
+                const JsonNode where =
+                    models.element(level.model).child("components").element(j).child("model");
                 if (state[child] == 1) {
                     std::string cycle;
                     bool inCycle = false;
-                    for (const std::string& name : chain) {
-                        inCycle = inCycle || name == fixture.models[child].name;
+                    for (const Level& link : chain) {
+                        inCycle = inCycle || link.model == child;
                         if (inCycle) {
-                            cycle += name + " -> ";
+                            cycle += fixture.models[link.model].name + " -> ";
                         }
                     }
-                    cycle += fixture.models[child].name;
-                    models.element(i)
-                        .child("components")
-                        .element(j)
-                        .child("model")
-                        .fail("assemblies contain each other: " + cycle);
+                    where.fail("assemblies contain each other: " + cycle + fixture.models[child].name);
                 }
                 if (state[child] == 0) {
-                    visit(child);
+                    if (fixture.models[child].isAssembly() && chain.size() >= kMaxAssemblyDepth) {
+                        where.fail("assemblies nested deeper than " + std::to_string(kMaxAssemblyDepth) +
+                                   " levels");
+                    }
+                    state[child] = 1;
+                    chain.push_back({child, 0});
                 }
-            }
-            chain.pop_back();
-            state[i] = 2;
-        };
-        for (std::size_t i = 0; i < fixture.models.size(); ++i) {
-            if (state[i] == 0) {
-                visit(i);
             }
         }
     }

@@ -1,7 +1,11 @@
 #include "fixture/GeometryCache.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -140,10 +144,49 @@ const char* stepLengthUnit(const std::string& unit) {
     return found == units.end() ? nullptr : found->second;
 }
 
-// A failed writer may leave part of a file; nothing half-written stays behind.
+// A failed writer may leave part of a file; nothing half-written stays behind. Only a file (or a link
+// to one) is removed: a path naming a device stays as it is.
 WriteResult failed(const std::string& path, const std::string& why) {
-    std::remove(path.c_str());
+    std::error_code ignored;
+    const std::filesystem::file_type type = std::filesystem::symlink_status(path, ignored).type();
+    if (type == std::filesystem::file_type::regular || type == std::filesystem::file_type::symlink) {
+        std::remove(path.c_str());
+    }
     return WriteResult{false, "cannot write \"" + path + "\": " + why};
+}
+
+// Open CASCADE's STL writer answers true even when its data never reached the file (a full device), so
+// the file is read back: a binary file holds the 84 bytes of its header and 50 per triangle its
+// header counts, an ASCII file ends with its "endsolid" line.
+bool holdsWholeStl(const std::string& path, bool ascii) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return false;
+    }
+    if (ascii) {
+        const std::size_t end = bytes.find_last_not_of(" \t\r\n");
+        if (end == std::string::npos) {
+            return false;
+        }
+        const std::size_t lineStart = bytes.find_last_of('\n', end);
+        const std::size_t first = lineStart == std::string::npos ? 0 : lineStart + 1;
+        return bytes.compare(bytes.find_first_not_of(" \t", first), 8, "endsolid") == 0;
+    }
+    constexpr std::size_t kHeader = 84;
+    constexpr std::size_t kPerTriangle = 50;
+    if (bytes.size() < kHeader) {
+        return false;
+    }
+    std::uint64_t triangles = 0;
+    for (int i = 3; i >= 0; --i) {
+        triangles = triangles * 256 + static_cast<unsigned char>(bytes[80 + i]);
+    }
+    return bytes.size() == kHeader + kPerTriangle * triangles;
 }
 
 bool canCreate(const std::string& path) {
@@ -333,6 +376,9 @@ WriteResult GeometryCache::writeStl(const Model& part, const std::string& path, 
             writer.ASCIIMode() = options.ascii;
             if (!writer.Write(shape, path.c_str())) {
                 return failed(path, "the STL writer failed");
+            }
+            if (!holdsWholeStl(path, options.ascii)) {
+                return failed(path, "the file does not hold the whole STL data (is the device full?)");
             }
             return WriteResult{true, ""};
         });

@@ -1,4 +1,4 @@
-#include "JsonNode.h"
+#include "fixture/JsonNode.h"
 
 #include <cmath>
 #include <limits>
@@ -207,7 +207,12 @@ std::string JsonNode::text() const {
     if (!value_.is_string()) {
         fail("expected a string, got " + typeName());
     }
-    return value_.get<std::string>();
+    // The CAD interfaces take names as C strings: a NUL would cut a name short and merge two.
+    std::string result = value_.get<std::string>();
+    if (result.find('\0') != std::string::npos) {
+        fail("must not contain a NUL character");
+    }
+    return result;
 }
 
 std::string JsonNode::nonEmptyText() const {

@@ -104,6 +104,26 @@ std::optional<DatumLocation> Model::findDatum(const std::string& datumName) cons
 }
 
 const Model* Fixture::findModel(const std::string& name) const {
+    auto lookUp = [&]() -> const Model* {
+        auto found = modelIndex_.find(name);
+        if (found != modelIndex_.end() && found->second < models.size() &&
+            models[found->second].name == name) {
+            return &models[found->second];
+        }
+        return nullptr;
+    };
+    if (indexedData_ != models.data() || indexedSize_ != models.size()) {
+        modelIndex_.clear();
+        for (std::size_t i = 0; i < models.size(); ++i) {
+            modelIndex_.emplace(models[i].name, i);
+        }
+        indexedData_ = models.data();
+        indexedSize_ = models.size();
+    }
+    if (const Model* model = lookUp()) {
+        return model;
+    }
+    // A model renamed in place since the index was built: the slow way, as before.
     for (const Model& model : models) {
         if (model.name == name) {
             return &model;

@@ -194,6 +194,13 @@ const MalformedCase kMalformed[] = {
      "/models/0/constraints/0/offset: an angle constraint takes \"angleDegrees\""},
     {"creo block not an object", R"([{"op": "replace", "path": "/models/3/creo", "value": 5}])",
      "/models/3/creo: expected an object of creo fields, got a number"},
+    {"NUL in a model name", R"([{"op": "replace", "path": "/models/3/name", "value": "PIN\u0000b"}])",
+     "/models/3/name: must not contain a NUL character"},
+    {"NUL in a component name",
+     R"([{"op": "replace", "path": "/models/0/components/1/name", "value": "p\u0000in"}])",
+     "/models/0/components/1/name: must not contain a NUL character"},
+    {"NUL in a datum name", R"([{"op": "replace", "path": "/models/3/planes/0/name", "value": "\u0000"}])",
+     "/models/3/planes/0/name: must not contain a NUL character"},
     {"explicit mass without inertia",
      R"([{"op": "add", "path": "/models/2/massProperties", "value": {"mass": 2, "centerOfMass": [0,0,0]}}])",
      "/models/2/massProperties: missing \"inertia\""},
@@ -289,6 +296,82 @@ TEST(MalformedFixtureSweep, EveryWrongValueEverywhereIsReportedAsAFixtureError) 
         }
     }
     EXPECT_GT(rejected, 0);
+}
+
+// A chain of `depth` assemblies, each holding the next, the last holding one part.
+std::string assemblyChain(int depth) {
+    json models = json::array();
+    for (int level = 0; level < depth; ++level) {
+        const std::string next = level + 1 < depth ? "A" + std::to_string(level + 1) : "P";
+        models.push_back({{"name", "A" + std::to_string(level)},
+                          {"kind", "assembly"},
+                          {"components", json::array({{{"model", next}}})}});
+    }
+    models.push_back({{"name", "P"},
+                      {"kind", "part"},
+                      {"shape", {{"primitives", json::array({{{"kind", "sphere"}, {"radius", 1}}})}}}});
+    return json{{"root", "A0"}, {"models", models}}.dump();
+}
+
+TEST(AssemblyNesting, AChainDeeperThanTheLimitIsRefusedNamingTheLimit) {
+    // Far deeper than any call stack bears when walked recursively.
+    for (int depth : {201, 100000}) {
+        try {
+            parseFixture(assemblyChain(depth), "chain.json");
+            ADD_FAILURE() << "accepted a chain of " << depth;
+        } catch (const FixtureError& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      "chain.json: /models/199/components/0/model: assemblies nested deeper than 200 levels");
+        }
+    }
+}
+
+TEST(AssemblyNesting, AChainAtTheLimitLoads) {
+    const Fixture fixture = parseFixture(assemblyChain(200), "chain.json");
+    ASSERT_EQ(fixture.models.size(), 201u);
+    EXPECT_EQ(fixture.rootModel().components.at(0).model, "A1");
+}
+
+TEST(AssemblyNesting, ACycleFarDownTheChainIsNamed) {
+    json document = json::parse(assemblyChain(150));
+    document["models"][149]["components"][0]["model"] = "A147";
+    try {
+        parseFixture(document.dump(), "cycle.json");
+        FAIL();
+    } catch (const FixtureError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "cycle.json: /models/149/components/0/model: assemblies contain each "
+                  "other: A147 -> A148 -> A149 -> A147");
+    }
+}
+
+TEST(FindModel, FindsEveryModelOfAWideFixtureAndFollowsChangesToTheList) {
+    json models = json::array();
+    json components = json::array();
+    const int count = 20000;
+    for (int i = 0; i < count; ++i) {
+        models.push_back({{"name", "P" + std::to_string(i)},
+                          {"kind", "part"},
+                          {"shape", {{"primitives", json::array({{{"kind", "sphere"}, {"radius", 1}}})}}}});
+        components.push_back({{"model", "P" + std::to_string(i)}});
+    }
+    models.push_back({{"name", "TOP"}, {"kind", "assembly"}, {"components", components}});
+    Fixture fixture = parseFixture(json{{"root", "TOP"}, {"models", models}}.dump(), "wide.json");
+    for (int i : {0, 1, count / 2, count - 1}) {
+        const Model* found = fixture.findModel("P" + std::to_string(i));
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->name, "P" + std::to_string(i));
+    }
+    EXPECT_EQ(fixture.findModel("P" + std::to_string(count)), nullptr);
+    fixture.models.front().name = "RENAMED";
+    EXPECT_EQ(fixture.findModel("P0"), nullptr);
+    EXPECT_EQ(fixture.findModel("RENAMED"), &fixture.models.front());
+    Model added;
+    added.name = "ADDED";
+    fixture.models.push_back(added);
+    EXPECT_EQ(fixture.findModel("ADDED"), &fixture.models.back());
+    const Fixture copy = fixture;
+    EXPECT_EQ(copy.findModel("ADDED"), &copy.models.back());
 }
 
 TEST(LoadFixture, NamesAFileThatCannotBeOpened) {

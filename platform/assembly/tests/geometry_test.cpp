@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <BRepBndLib.hxx>
@@ -312,6 +313,36 @@ TEST(GeometryFiles, WritingIntoAMissingFolderFailsCleanly) {
     EXPECT_NE(stl.error.find(stlPath), std::string::npos) << stl.error;
     EXPECT_FALSE(fs::exists(stepPath));
     EXPECT_FALSE(fs::exists(stlPath));
+}
+
+// A file on a full device: the writers' data never reaches it, and no writer may report it written.
+TEST(GeometryFiles, AFullDeviceFailsEveryWriterAndLeavesTheDeviceAlone) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "no full device on this machine";
+    }
+    TempFolder folder;
+    GeometryCache cache;
+    struct Case {
+        const char* name;
+        std::function<WriteResult(const std::string&)> write;
+    } cases[] = {
+        {"box.step", [&](const std::string& path) { return cache.writeStep(offsetBox(), path); }},
+        {"ascii.stl",
+         [&](const std::string& path) { return cache.writeStl(offsetBox(), path, StlOptions{true}); }},
+        {"binary.stl",
+         [&](const std::string& path) { return cache.writeStl(offsetBox(), path, StlOptions{false}); }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = folder.file(c.name);
+        fs::create_symlink("/dev/full", path);
+        ::testing::internal::CaptureStdout();
+        const WriteResult result = c.write(path);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_FALSE(result) << c.name;
+        EXPECT_NE(result.error.find(path), std::string::npos) << result.error;
+        EXPECT_TRUE(fs::exists("/dev/full"));
+        EXPECT_FALSE(fs::is_symlink(path)) << "the link to the device is removed like a half-written file";
+    }
 }
 
 }  // namespace

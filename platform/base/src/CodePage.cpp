@@ -2,10 +2,14 @@
 
 #include <iconv.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/ScopedCodePage.h"
 
@@ -22,6 +26,65 @@ std::string& localCodePageName() {
     return name;
 }
 
+// Bumped by every change of the local code page, so each thread can keep its own copy of the name.
+std::atomic<unsigned>& codePageGeneration() {
+    static std::atomic<unsigned> generation{0};
+    return generation;
+}
+
+// The local code page's name as this thread last saw it; refreshed only after a change.
+const std::string& currentLocalName() {
+    thread_local unsigned seen = ~0u;
+    thread_local std::string name;
+    unsigned now = codePageGeneration().load(std::memory_order_acquire);
+    if (now != seen) {
+        std::lock_guard<std::mutex> lock(codePageMutex());
+        name = localCodePageName();
+        seen = codePageGeneration().load(std::memory_order_relaxed);
+    }
+    return name;
+}
+
+// Opening an iconv descriptor costs far more than most conversions, so each thread keeps one per pair
+// of encodings for its lifetime (a descriptor must not be shared between threads).
+class DescriptorCache {
+  public:
+    DescriptorCache() = default;
+    DescriptorCache(const DescriptorCache&) = delete;
+    DescriptorCache& operator=(const DescriptorCache&) = delete;
+    ~DescriptorCache() {
+        for (const Entry& entry : entries_)
+            iconv_close(entry.descriptor);
+    }
+
+    // A descriptor in its initial shift state, or (iconv_t)-1 when iconv lacks the pair.
+    iconv_t get(const std::string& from, const std::string& to) {
+        for (const Entry& entry : entries_) {
+            if (entry.from == from && entry.to == to) {
+                iconv(entry.descriptor, nullptr, nullptr, nullptr, nullptr);
+                return entry.descriptor;
+            }
+        }
+        iconv_t cd = iconv_open(to.c_str(), from.c_str());
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            entries_.push_back(Entry{from, to, cd});
+        return cd;
+    }
+
+  private:
+    struct Entry {
+        std::string from;
+        std::string to;
+        iconv_t descriptor;
+    };
+    std::vector<Entry> entries_;
+};
+
+iconv_t cachedDescriptor(const std::string& from, const std::string& to) {
+    thread_local DescriptorCache cache;
+    return cache.get(from, to);
+}
+
 std::string iconvNameFor(const std::string& name) {
     std::string upper;
     for (char c : name) {
@@ -35,6 +98,14 @@ std::string iconvNameFor(const std::string& name) {
     if (upper == "UTF8" || upper == "65001")
         return "UTF-8";
     return upper;
+}
+
+bool isAsciiWide(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (static_cast<std::uint32_t>(c) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 bool isAscii(const char* data, std::size_t size) {
@@ -70,7 +141,7 @@ std::size_t badCharacterLength(Source source, const char* in, std::size_t left) 
 // (already encoded in the target encoding).
 std::string convert(const std::string& from, const std::string& to, Source source, const char* data,
                     std::size_t size, const std::string& replacement) {
-    iconv_t cd = iconv_open(to.c_str(), from.c_str());
+    iconv_t cd = cachedDescriptor(from, to);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         throw std::runtime_error("unsupported conversion from " + from + " to " + to);
     }
@@ -100,8 +171,68 @@ std::string convert(const std::string& from, const std::string& to, Source sourc
     std::size_t outLeft = sizeof(buffer);
     iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
     out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    iconv_close(cd);
     return out;
+}
+
+// The UTF-8 text of every byte of a single-byte code page (Windows-1252 and its kind), so that the
+// common conversion of local text into UTF-8 is a table lookup per byte. Converting such a code page
+// byte by byte gives the same text as converting the whole, since every byte is one character.
+class SingleByteTable {
+  public:
+    // Null when the code page has bytes that only begin a character (Shift_JIS, UTF-8, ...).
+    static std::unique_ptr<SingleByteTable> make(const std::string& codePage) {
+        iconv_t cd = cachedDescriptor(codePage, "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        auto table = std::make_unique<SingleByteTable>();
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            char in[1] = {static_cast<char>(byte)};
+            char out[8];
+            char* inPtr = in;
+            char* outPtr = out;
+            std::size_t inLeft = 1;
+            std::size_t outLeft = sizeof(out);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+                if (errno != EILSEQ)
+                    return nullptr;  // a byte that begins a longer character
+                table->utf8_[byte] = "\xEF\xBF\xBD";
+            } else {
+                table->utf8_[byte].assign(out, static_cast<std::size_t>(outPtr - out));
+            }
+        }
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return table;
+    }
+
+    std::string toUtf8(const std::string& text) const {
+        std::string out;
+        out.reserve(text.size() + text.size() / 2);
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80)
+                out += c;
+            else
+                out += utf8_[byte];
+        }
+        return out;
+    }
+
+  private:
+    std::array<std::string, 256> utf8_;
+};
+
+// This thread's table for the current local code page, or null when it is not a single-byte one.
+const SingleByteTable* singleByteTable(const std::string& codePage) {
+    thread_local std::string madeFor;
+    thread_local bool made = false;
+    thread_local std::unique_ptr<SingleByteTable> table;
+    if (!made || madeFor != codePage) {
+        table = SingleByteTable::make(codePage);
+        madeFor = codePage;
+        made = true;
+    }
+    return table.get();
 }
 
 const char* wideName() {
@@ -154,6 +285,7 @@ void CodePage::setLocal(const std::string& name) {
     iconv_close(cd);
     std::lock_guard<std::mutex> lock(codePageMutex());
     localCodePageName() = iconvName;
+    codePageGeneration().fetch_add(1, std::memory_order_release);
 }
 
 std::string CodePage::local() {
@@ -162,48 +294,47 @@ std::string CodePage::local() {
 }
 
 std::string CodePage::wideToLocal(const std::wstring& text) {
-    bool ascii = true;
-    for (wchar_t c : text) {
-        if (static_cast<std::uint32_t>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAsciiWide(text))
         return std::string(text.begin(), text.end());
     std::string bytes = wideToBytes(text);
-    return convert(wideName(), local(), Source::Wide, bytes.data(), bytes.size(), "?");
+    return convert(wideName(), currentLocalName(), Source::Wide, bytes.data(), bytes.size(), "?");
 }
 
 std::wstring CodePage::localToWide(const std::string& text) {
     if (isAscii(text.data(), text.size()))
         return std::wstring(text.begin(), text.end());
-    return bytesToWide(
-        convert(local(), wideName(), Source::Local, text.data(), text.size(), wideReplacement(false)));
+    return bytesToWide(convert(currentLocalName(), wideName(), Source::Local, text.data(), text.size(),
+                               wideReplacement(false)));
 }
 
 std::string CodePage::localToUtf8(const std::string& text) {
     if (isAscii(text.data(), text.size()))
         return text;
-    std::string codePage = local();
+    const std::string& codePage = currentLocalName();
     if (codePage == "UTF-8") {
         return convert("UTF-8", "UTF-8", Source::Utf8, text.data(), text.size(), "\xEF\xBF\xBD");
     }
+    if (const SingleByteTable* table = singleByteTable(codePage))
+        return table->toUtf8(text);
     return convert(codePage, "UTF-8", Source::Local, text.data(), text.size(), "\xEF\xBF\xBD");
 }
 
 std::string CodePage::utf8ToLocal(const std::string& text) {
     if (isAscii(text.data(), text.size()))
         return text;
-    return convert("UTF-8", local(), Source::Utf8, text.data(), text.size(), "?");
+    return convert("UTF-8", currentLocalName(), Source::Utf8, text.data(), text.size(), "?");
 }
 
 std::string CodePage::wideToUtf8(const std::wstring& text) {
+    if (isAsciiWide(text))
+        return std::string(text.begin(), text.end());
     std::string bytes = wideToBytes(text);
     return convert(wideName(), "UTF-8", Source::Wide, bytes.data(), bytes.size(), "\xEF\xBF\xBD");
 }
 
 std::wstring CodePage::utf8ToWide(const std::string& text) {
+    if (isAscii(text.data(), text.size()))
+        return std::wstring(text.begin(), text.end());
     return bytesToWide(
         convert("UTF-8", wideName(), Source::Utf8, text.data(), text.size(), wideReplacement(false)));
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "platform/CodePage.h"
 #include "platform/ScopedCodePage.h"
 
@@ -57,4 +61,49 @@ TEST(CodePage, ScopeRestoresPreviousCodePageAndRejectsUnknown) {
     EXPECT_EQ(CodePage::local(), "CP1252");
     EXPECT_THROW(CodePage::setLocal("NO-SUCH-CODE-PAGE"), std::invalid_argument);
     EXPECT_EQ(CodePage::local(), "CP1252");
+}
+
+// Conversions keep their converters between calls: a change of code page must still be seen by a
+// thread that converted before it, and a converter left after a bad sequence must start clean.
+TEST(CodePage, LaterConversionsFollowACodePageChangeAndStartClean) {
+    EXPECT_EQ(CodePage::localToUtf8("\xE9"), "\xC3\xA9");
+    {
+        ScopedCodePage sjis("Shift_JIS");
+        EXPECT_EQ(CodePage::localToUtf8("\x93\xFA"), "\xE6\x97\xA5");
+        EXPECT_EQ(CodePage::localToUtf8("\x93"), "\xEF\xBF\xBD");  // a lead byte without its trail
+        EXPECT_EQ(CodePage::localToUtf8("\x96\x7B"), "\xE6\x9C\xAC");
+    }
+    EXPECT_EQ(CodePage::localToUtf8("\xE9"), "\xC3\xA9");
+    EXPECT_EQ(CodePage::wideToLocal(L"\u00E9"), "\xE9");
+}
+
+TEST(CodePage, ThreadsConvertAtTheSameTime) {
+    std::vector<std::thread> threads;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&wrong] {
+            for (int i = 0; i < 2000; ++i) {
+                if (CodePage::wideToLocal(L"caf\u00E9 \u20AC") != "caf\xE9 \x80" ||
+                    CodePage::utf8ToWide("\xE6\x97\xA5") != L"\u65E5")
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// Single-byte code pages turn into UTF-8 through a table made per code page: every byte must give
+// what a conversion through wide text gives, the bytes a code page leaves undefined included.
+TEST(CodePage, EveryByteOfASingleByteCodePageGivesItsCharacter) {
+    std::string everyByte;
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        everyByte += static_cast<char>(byte);
+    for (const char* name : {"Windows-1252", "ISO-8859-7", "CP1251"}) {
+        ScopedCodePage codePage(name);
+        EXPECT_EQ(CodePage::localToUtf8(everyByte), CodePage::wideToUtf8(CodePage::localToWide(everyByte)))
+            << name;
+    }
+    EXPECT_EQ(CodePage::localToUtf8("\x81"), "\xEF\xBF\xBD");  // undefined in Windows-1252
 }

@@ -1,5 +1,6 @@
 #include "creo/FixtureSession.h"
 
+#include "creo/FixtureCreoBlocks.h"
 #include "creo/FixtureDatums.h"
 
 #include "creo_toolkit/Toolkit.h"
@@ -154,6 +155,7 @@ T creoValue(const nlohmann::json& block, const char* key, T fallback) {
 
 Model& fillSession(Session& session, const fixture::Fixture& source,
                    std::shared_ptr<fixture::GeometryCache> cache) {
+    checkCreoBlocks(source);
     if (!cache)
         cache = std::make_shared<fixture::GeometryCache>();
     std::map<std::string, Model*> models;

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <optional>
+#include <string>
+
+#include "NumberBoxText.h"
+
+namespace {
+
+struct ParseCase {
+    std::string text;
+    std::optional<double> expected;
+};
+
+TEST(ParseNumberBoxText, AcceptsOneNumberAndRefusesEverythingElse) {
+    const ParseCase cases[] = {
+        {"1e-5", 1e-5},
+        {" 0.001", 0.001},
+        {"2.5E-3", 2.5e-3},
+        {"0", 0.0},
+        {"+3", 3.0},
+        {"7,", 7.0},
+        {"\t4\n", 4.0},
+        // Passes the character and piece tests; "%lf" reads the leading number.
+        {"1-2", 1.0},
+        {"1e-5e", std::nullopt},
+        {"1..2", std::nullopt},
+        {"1 2", std::nullopt},
+        {"1,2", std::nullopt},
+        {"abc", std::nullopt},
+        {"5mm", std::nullopt},
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {"-", std::nullopt},
+        {"e", std::nullopt},
+        {"3(", std::nullopt},
+        {"3_", std::nullopt},
+    };
+    for (const ParseCase& c : cases)
+        EXPECT_EQ(sldwks2mb::ParseNumberBoxText(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(ParseNumberBoxText, ReadsTextsLongerThanAFixedBuffer) {
+    std::string text = std::string(300, ' ') + "0.25";
+    EXPECT_EQ(sldwks2mb::ParseNumberBoxText(text), 0.25);
+    std::string digits = "0." + std::string(400, '0') + "1";
+    ASSERT_TRUE(sldwks2mb::ParseNumberBoxText(digits).has_value());
+    EXPECT_EQ(*sldwks2mb::ParseNumberBoxText(digits), 0.0);
+}
+
+class CommaLocale : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previous_ = std::setlocale(LC_NUMERIC, nullptr);
+        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+            GTEST_SKIP() << "no German locale here";
+    }
+    void TearDown() override { std::setlocale(LC_NUMERIC, previous_.c_str()); }
+
+  private:
+    std::string previous_;
+};
+
+TEST_F(CommaLocale, NumbersIgnoreTheProcessLocale) {
+    EXPECT_EQ(sldwks2mb::ParseNumberBoxText("0.5"), 0.5);
+    EXPECT_EQ(sldwks2mb::FormatNumberBoxValue("%g", 0.5), "0.5");
+}
+
+TEST(FormatNumberBoxValue, PrintsWithTheDisplayFormat) {
+    EXPECT_EQ(sldwks2mb::FormatNumberBoxValue("%g", 1e-5), "1e-05");
+    EXPECT_EQ(sldwks2mb::FormatNumberBoxValue("%g", 0.01), "0.01");
+    EXPECT_EQ(sldwks2mb::FormatNumberBoxValue("%g", 1e-12), "1e-12");
+    EXPECT_EQ(sldwks2mb::FormatNumberBoxValue("%.3f", 2.0), "2.000");
+}
+
+}  // namespace
