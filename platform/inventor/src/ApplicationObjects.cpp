@@ -77,6 +77,14 @@ IDispatch* application(const Session& session) {
                      [s](Invocation& call) { return call.returnObject(documents(s)); });
     object->property(dispid::TransientGeometry, "TransientGeometry",
                      [s](Invocation& call) { return call.returnObject(transientGeometry(s)); });
+    object->property(dispid::TransientObjects, "TransientObjects",
+                     [s](Invocation& call) { return call.returnObject(transientObjects(s)); });
+    object->property(dispid::ApplicationAddIns, "ApplicationAddIns",
+                     [s](Invocation& call) { return call.returnObject(applicationAddIns(s)); });
+    object->property(dispid::CommandManager, "CommandManager",
+                     [s](Invocation& call) { return call.returnObject(commandManager(s)); });
+    object->property(dispid::UserInterfaceManager, "UserInterfaceManager",
+                     [s](Invocation& call) { return call.returnObject(userInterfaceManager(s)); });
     object->property(dispid::ActiveDocument, "ActiveDocument", [s](Invocation& call) {
         return call.returnObject(s->active ? document(s, s->active) : nullptr);
     });

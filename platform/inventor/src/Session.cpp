@@ -17,6 +17,36 @@ Session::~Session() {
     // Objects the add-in still holds keep the data; the sinks it advised go now.
     data_->applicationEvents->connectionPoint(iid::ApplicationEventsSink)->disconnectAll();
     data_->userInterfaceEvents->connectionPoint(iid::UserInterfaceEventsSink)->disconnectAll();
+    for (auto& button : data_->buttonObjects)
+        button->connectionPoint(iid::ButtonDefinitionSink)->disconnectAll();
+}
+
+namespace {
+
+com::ConnectionPoint* buttonPoint(SessionData& data, const std::wstring& internalName) {
+    for (std::size_t i = 0; i < data.ui.buttons.size(); ++i)
+        if (data.ui.buttons[i]->internalName == internalName)
+            return data.buttonObjects[i]->connectionPoint(iid::ButtonDefinitionSink);
+    return nullptr;
+}
+
+}  // namespace
+
+HRESULT Session::clickButton(const std::wstring& internalName) {
+    com::ConnectionPoint* point = buttonPoint(*data_, internalName);
+    if (point == nullptr)
+        return E_INVALIDARG;
+    // The execute event passes the name-value map of the command's context: none here.
+    VARIANT context;
+    VariantInit(&context);
+    context.vt = VT_DISPATCH;
+    context.pdispVal = nullptr;
+    return point->fire(dispid::OnExecute, {context});
+}
+
+std::size_t Session::buttonSinkCount(const std::wstring& internalName) {
+    com::ConnectionPoint* point = buttonPoint(*data_, internalName);
+    return point != nullptr ? point->connectionCount() : 0;
 }
 
 HRESULT Session::fireApplicationEvent(DISPID event, const std::vector<VARIANT>& arguments) {

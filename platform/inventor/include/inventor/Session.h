@@ -45,6 +45,10 @@ class VYR_VISIBLE Session {
     // the user interface manager's (UserInterfaceEventsSink); arguments in written order.
     HRESULT fireApplicationEvent(DISPID event, const std::vector<VARIANT>& arguments = {});
     HRESULT fireUserInterfaceEvent(DISPID event, const std::vector<VARIANT>& arguments = {});
+    // Fires the execute event of the button definition with that internal name (E_INVALIDARG when
+    // there is none).
+    HRESULT clickButton(const std::wstring& internalName);
+    std::size_t buttonSinkCount(const std::wstring& internalName);
     std::size_t applicationSinkCount();
     std::size_t userInterfaceSinkCount();
 

@@ -32,6 +32,8 @@ struct SessionData {
     // The two event sources live as long as the session, so that sinks stay advised.
     com::ComPtr<DispatchObject> applicationEvents;
     com::ComPtr<DispatchObject> userInterfaceEvents;
+    // Button definitions are sources of their execute event, so each keeps one object.
+    std::vector<com::ComPtr<DispatchObject>> buttonObjects;  // parallel to ui.buttons
     // The documents a test can open by file name (Documents.Open and OpenWithOptions).
     std::vector<std::shared_ptr<DocumentData>> files;
 };
