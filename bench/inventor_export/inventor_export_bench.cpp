@@ -5,13 +5,16 @@
 // once). Memory is the heap the export takes beyond what the stand-in session holds, as its peak.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
-#include <new>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "BenchFolder.h"
+#include "HeapCounter.h"
 #include "ExportAssemblyXML.h"
 #include "InventorDebugLog.h"
 #include "fixture/FixtureLoader.h"
@@ -20,46 +23,13 @@
 
 namespace {
 
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void noteAllocation(long long bytes) {
-    long long now = liveBytes.fetch_add(bytes) + bytes;
-    long long peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-}
-
-}  // namespace
-
-// Each block carries its size in front, so that frees can be counted too.
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size + 16);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    noteAllocation(static_cast<long long>(size));
-    return static_cast<char*>(block) + 16;
-}
-
-void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr)
-        return;
-    void* block = static_cast<char*>(pointer) - 16;
-    liveBytes.fetch_sub(static_cast<long long>(*static_cast<std::size_t*>(block)));
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
-
-namespace {
-
 using inventor::DocumentData;
 
-// Root > level-1 sub-assemblies > level-2 sub-assemblies > parts, ten of each per level, so that an
-// instance count of n has about n / 111 level-1 instances.
+// Root > level-1 sub-assemblies > level-2 sub-assemblies > parts, ten of each per level, so that
+// an instance count of n has about n / 111 level-1 instances. The distinct models grow with n: one
+// part model per hundred instances, and as many level-2 (level-1) models as it takes to place every
+// part (level-2) model at least once, ten at the least. Half of the level-1 models place their
+// level-2 models flexibly, so constraints are written for some sub-assemblies.
 struct SyntheticAssembly {
     inventor::Session session;
     std::shared_ptr<DocumentData> root;
@@ -74,12 +44,13 @@ struct SyntheticAssembly {
     }
 
     SyntheticAssembly(int instances, bool geometry) {
+        session.log().setRecording(false);
         if (geometry)
             session.data().geometry = std::make_shared<fixture::GeometryCache>();
-        session.log().setRecording(false);
         const int partModels = instances / 100 > 0 ? instances / 100 : 1;
         const int rootComponents = instances / 111 > 0 ? instances / 111 : 1;
-        const int subModels = 10;
+        const int level2Models = std::max(10, partModels / 10);
+        const int level1Models = std::max(10, level2Models / 10);
         root = session.addAssembly("ROOT");
         std::vector<std::shared_ptr<DocumentData>> parts;
         for (int p = 0; p < partModels; ++p) {
@@ -95,7 +66,7 @@ struct SyntheticAssembly {
             parts.push_back(part);
         }
         std::vector<std::shared_ptr<DocumentData>> level2;
-        for (int m = 0; m < subModels; ++m) {
+        for (int m = 0; m < level2Models; ++m) {
             auto sub = session.addAssembly("L2_" + std::to_string(m));
             for (int j = 0; j < 10; ++j)
                 session.place(*sub, parts[(m * 10 + j) % partModels],
@@ -103,27 +74,23 @@ struct SyntheticAssembly {
             level2.push_back(sub);
         }
         std::vector<std::shared_ptr<DocumentData>> level1;
-        for (int m = 0; m < subModels; ++m) {
+        for (int m = 0; m < level1Models; ++m) {
             auto sub = session.addAssembly("L1_" + std::to_string(m));
             for (int j = 0; j < 10; ++j)
-                session.place(*sub, level2[(m + j) % subModels], inventor::translation({0, double(j), 0}))
-                    ->flexible = j % 2 == 0;
+                session
+                    .place(*sub, level2[(m * 10 + j) % level2Models],
+                           inventor::translation({0, double(j), 0}))
+                    ->flexible = m % 2 == 0;
             // Half of them hold a loose part below.
             if (m % 2 == 0)
                 session.place(*sub, parts[m % partModels]);
             level1.push_back(sub);
         }
         for (int i = 0; i < rootComponents; ++i)
-            session.place(*root, level1[i % subModels], inventor::translation({0, 0, double(i)}));
+            session.place(*root, level1[i % level1Models], inventor::translation({0, 0, double(i)}));
         session.activate(root);
     }
 };
-
-std::string benchFolder() {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "inventor_export_bench";
-    std::filesystem::create_directories(folder);
-    return folder.string();
-}
 
 void runExport(SyntheticAssembly& assembly, const std::string& xmlPath) {
     auto application = assembly.session.applicationObject();
@@ -137,17 +104,18 @@ void BM_InventorExport(benchmark::State& state) {
     const int instances = static_cast<int>(state.range(0));
     const bool geometry = state.range(1) != 0;
     SyntheticAssembly assembly(instances, geometry);
-    const std::string xmlPath = benchFolder() + "/synthetic.xml";
+    const BenchFolder folder("inventor_export_bench");
+    const std::string xmlPath = folder.path() + "/synthetic.xml";
     // The solids are built once before the timing; each export then translates every distinct part.
     if (geometry)
         runExport(assembly, xmlPath);
     long long peak = 0;
     std::uintmax_t xmlBytes = 0;
     for (auto _ : state) {
-        const long long before = liveBytes.load();
-        peakBytes.store(before);
+        const long long before = HeapCounter::live();
+        HeapCounter::resetPeak();
         runExport(assembly, xmlPath);
-        peak = std::max(peak, peakBytes.load() - before);
+        peak = std::max(peak, HeapCounter::peak() - before);
         xmlBytes = std::filesystem::file_size(xmlPath);
     }
     InventorDebugLog::Close();
