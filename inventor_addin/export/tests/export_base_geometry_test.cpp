@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ComError.h"
 #include "ExportBase.h"
 #include "LateBound.h"
 #include "com/ComBstr.h"
@@ -230,6 +231,45 @@ TEST(AccessGeometry, ToOccurrenceLocalAppliesTheInversePlacement) {
     access.ToOccurrenceLocal(occurrence.get(), p, a, lp, la);
     EXPECT_EQ(std::vector<double>(lp, lp + 3), std::vector<double>(p, p + 3));
     EXPECT_EQ(std::vector<double>(la, la + 3), std::vector<double>(a, a + 3));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AccessGeometry, ConstraintOffsetOfMateFlushAndInsert) {
+    Session session;
+    auto assembly = session.addAssembly("A");
+    const std::pair<LONG, double> constraints[] = {{code::MateConstraint, 2.5},
+                                                   {code::FlushConstraint, -1.25},
+                                                   {code::InsertConstraint, 0.5},
+                                                   {code::AngleConstraint, 0.75}};
+    for (const auto& [type, offset] : constraints) {
+        ConstraintData data;
+        data.name = L"C" + std::to_wstring(assembly->constraints.size() + 1);
+        data.type = type;
+        data.offset = offset;
+        assembly->constraints.push_back(data);
+    }
+    session.activate(assembly);
+    Access access(session.applicationObject().get());
+    const Object document = child(session.applicationObject().get(), dispid::ActiveDocument);
+    const Object list =
+        child(child(document.get(), dispid::AssemblyComponentDefinition).get(), dispid::Constraints);
+    for (long i = 1; i <= 3; ++i)
+        EXPECT_DOUBLE_EQ(access.GetConstraintOffset(constraints[i - 1].first, item(list.get(), i).get()),
+                         constraints[i - 1].second);
+    try {
+        access.GetConstraintOffset(code::AngleConstraint, item(list.get(), 4).get());
+        FAIL() << "no failure";
+    } catch (const std::string& text) {
+        EXPECT_EQ(text, "Unsupported constraint type for getting offset.");
+    }
+    // A constraint that is neither a mate nor its proxy has no offset to give.
+    EXPECT_EQ(access.GetConstraintOffset(code::MateConstraint, item(list.get(), 2).get()), 0.0);
+    // A parameter whose value cannot be read is a COM error.
+    session.faults().fail("Parameter.Value");
+    EXPECT_THROW(access.GetConstraintOffset(code::MateConstraint, item(list.get(), 1).get()), ComError);
 }
 
 }  // namespace

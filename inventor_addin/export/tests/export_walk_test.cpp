@@ -168,3 +168,42 @@ TEST(ExportWalk, ALookOfThePartComesFromTheFirstOccurrenceThatHasOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ExportWalk, BodyPartsOfSameNamedOccurrencesInDifferentSubAssembliesStayApart) {
+    inventor::Session session;
+    auto root = session.addAssembly("Root");
+    auto part = session.addPart("Bracket");
+    part->mass = RichRobot::mass(1);
+    for (const char* name : {"Left", "Right"}) {
+        auto side = session.addAssembly(name);
+        session.place(*side, part)->bodyCapture = true;  // "Bracket:1" in both
+        session.place(*root, side)->flexible = true;
+    }
+    session.activate(root);
+    TempFolder out;
+    const ExportRun run = runExport(session, out.file("sides.xml"));
+    ASSERT_TRUE(run.succeeded()) << run.failure;
+    EXPECT_NE(run.xml.find("transientUid=\"Left_1_Bracket_1_Left_1_Bracket_1\""), std::string::npos)
+        << run.xml;
+    EXPECT_NE(run.xml.find("transientUid=\"Right_1_Bracket_1_Right_1_Bracket_1\""), std::string::npos);
+    EXPECT_NE(run.xml.find("<Part transient=\"true\" name=\"Left_1_Bracket_1\""), std::string::npos);
+    EXPECT_NE(run.xml.find("<Part transient=\"true\" name=\"Right_1_Bracket_1\""), std::string::npos);
+}
+
+TEST(ExportWalk, TheGeometryFormatStartsAsStep) {
+    RichRobot scene(true);
+    TempFolder out;
+    {
+        auto application = scene.session.applicationObject();
+        ExportAssemblyXML exporter(application.get());
+        exporter.SetXmlFilePath(std::wstring(out.path().begin(), out.path().end()) + L"/robot.xml");
+        exporter.Export();
+    }
+    EXPECT_NE(readFile(out.file("robot.xml")).find("type=\"STEP\"/>"), std::string::npos);
+    ASSERT_FALSE(scene.session.data().translations.empty());
+    EXPECT_EQ(scene.session.data().translations.front().translator, "STEP");
+}
+
+}  // namespace
