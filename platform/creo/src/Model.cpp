@@ -22,7 +22,12 @@ Model::Model(std::wstring modelName, int modelType, UnitSystem modelUnits)
     : name(std::move(modelName)), type(modelType), units(std::move(modelUnits)) {}
 
 std::string Model::narrowName() const {
-    return platform::CodePage::wideToUtf8(name);
+    if (!narrowMade_ || narrowSource_ != name) {
+        narrow_ = platform::CodePage::wideToUtf8(name);
+        narrowSource_ = name;
+        narrowMade_ = true;
+    }
+    return narrow_;
 }
 
 int Model::nextId() {
