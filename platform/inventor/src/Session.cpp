@@ -92,10 +92,8 @@ std::shared_ptr<OccurrenceData> Session::place(DocumentData& assembly, std::shar
     const std::size_t dot = base.rfind(L'.');
     if (dot != std::wstring::npos)
         base.erase(dot);
-    int number = 1;
-    for (const auto& occurrence : assembly.occurrences)
-        if (occurrence->definition == model)
-            ++number;
+    // Numbers count on past deleted occurrences, as Inventor's do.
+    const int number = ++assembly.occurrenceNumbers[base];
     auto occurrence = std::make_shared<OccurrenceData>();
     occurrence->name = base + L":" + std::to_wstring(number);
     occurrence->definition = std::move(model);

@@ -32,7 +32,7 @@ class VYR_VISIBLE Session {
     // kilograms, with a file name under C:\models\.
     std::shared_ptr<DocumentData> addPart(const std::string& name);
     std::shared_ptr<DocumentData> addAssembly(const std::string& name);
-    // Places `model` in `assembly` as "NAME:n" (n counts that model's occurrences there from 1).
+    // Places `model` in `assembly` as "NAME:n" (n counts that model's placements there from 1).
     std::shared_ptr<OccurrenceData> place(DocumentData& assembly, std::shared_ptr<DocumentData> model,
                                           const Matrix4& placement = identity());
     void activate(const std::shared_ptr<DocumentData>& document) { data_->active = document; }
