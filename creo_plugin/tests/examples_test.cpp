@@ -15,6 +15,7 @@
 #include "creo/FixtureSession.h"
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
+#include "testsupport/Folders.h"
 
 using namespace creo_test;
 
@@ -45,7 +46,7 @@ class ExampleExport : public ::testing::TestWithParam<GeometryFormat> {
 
 TEST_P(ExampleExport, EveryExampleGivesValidXmlNamingOnlyGeometryFilesThatExist) {
     const GeometryFormat format = GetParam();
-    const std::vector<std::string> files = exampleFiles(CREO_PLUGIN_EXAMPLES_DIR);
+    const std::vector<std::string> files = exampleFiles(testsupport::examplesFolder());
     ASSERT_GE(files.size(), 3u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);

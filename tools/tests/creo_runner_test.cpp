@@ -8,15 +8,11 @@
 
 #include "RunnerOptions.h"
 #include "talvox/TalvoxTestHost.h"
+#include "testsupport/Folders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string quote(const std::string& text) {
     std::string quoted = "'";
@@ -37,7 +33,7 @@ class CreoRunner : public ::testing::Test {
         std::string command = "VYR_COM_REGISTRY=" + quote(host.registryPath()) +
                               " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
                               " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
-                              quote(env("VYR_BIN_DIR") + "/creo_runner") + " " + arguments + " 2>&1";
+                              quote(testsupport::binFolder() + "/creo_runner") + " " + arguments + " 2>&1";
         RunOutput output;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)
@@ -50,7 +46,7 @@ class CreoRunner : public ::testing::Test {
         return output;
     }
     std::string example(const std::string& name) const {
-        return quote(env("VYR_SOURCE_DIR") + "/examples/" + name);
+        return quote(testsupport::examplesFolder() + "/" + name);
     }
 
     talvox::TalvoxTestHost host;
@@ -63,7 +59,7 @@ TEST_F(CreoRunner, ExportsAnExampleThroughTheLoadedPlugin) {
     ASSERT_EQ(run.status, 0) << run.text;
     const std::string& text = run.text;
     auto has = [&](const std::string& line) { return text.find(line + "\n") != std::string::npos; };
-    EXPECT_TRUE(has("opened " + env("VYR_SOURCE_DIR") + "/examples/two_part.json (root TWO_PART_ASM)"))
+    EXPECT_TRUE(has("opened " + testsupport::examplesFolder() + "/two_part.json (root TWO_PART_ASM)"))
         << text;
     EXPECT_TRUE(has("== what the user saw")) << text;
     EXPECT_TRUE(has("command Dorvantrelle2G Export")) << text;
@@ -131,7 +127,7 @@ TEST_F(CreoRunner, SettingsFromAScriptReachTheNextExport) {
 TEST_F(CreoRunner, TheSummaryNamesTheErrorReport) {
     RunOutput run =
         runner("--fixture " +
-               quote(env("VYR_SOURCE_DIR") + "/creo_plugin/shell/tests/fixtures/untranslatable.json") +
+               quote(testsupport::sourceFolder() + "/creo_plugin/shell/tests/fixtures/untranslatable.json") +
                " --out " + quote(out) + " --name glued --summary");
     ASSERT_EQ(run.status, 0) << run.text;
     EXPECT_NE(run.text.find("\nglued_error.txt ("), std::string::npos) << run.text;

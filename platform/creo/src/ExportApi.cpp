@@ -10,6 +10,12 @@ using namespace creo::detail;
 
 namespace {
 
+// File names reach this file system, and Open CASCADE, in UTF-8: the name on disk is the name the
+// exporter gave, whatever the local code page.
+std::string fileSystemName(const wchar_t* fileName) {
+    return fileName ? platform::CodePage::wideToUtf8(fileName) : std::string();
+}
+
 std::string modelKey(Session& session, ProMdl handle) {
     Model* model = session.model(handle);
     return model ? model->narrowName() : std::string();
@@ -22,7 +28,7 @@ ProError writeStep(Session& session, const char* call, ProMdl handle, const wcha
     ExportCall record;
     record.call = call;
     record.model = model ? model->narrowName() : std::string();
-    record.fileName = fileName ? platform::CodePage::wideToLocal(fileName) : std::string();
+    record.fileName = fileSystemName(fileName);
     record.type = type;
     ProError status = injected;
     if (status != PRO_TK_NO_ERROR) {
@@ -102,7 +108,7 @@ ProError writeStl(Session& session, ExportCall record, ProMdl handle, const wcha
                   ProError injected) {
     Model* model = session.model(handle);
     record.model = model ? model->narrowName() : std::string();
-    record.fileName = fileName ? platform::CodePage::wideToLocal(fileName) : std::string();
+    record.fileName = fileSystemName(fileName);
     ProError status = injected;
     if (status != PRO_TK_NO_ERROR) {
         // refused by the test
