@@ -21,15 +21,6 @@ using namespace creo_test;
 
 namespace {
 
-std::vector<std::string> exampleFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(testsupport::examplesFolder()))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 bool stepReadsBack(const std::string& path) {
     STEPControl_Reader reader;
     if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
@@ -55,7 +46,7 @@ class ExampleExport : public ::testing::TestWithParam<GeometryFormat> {
 
 TEST_P(ExampleExport, EveryExampleGivesValidXmlNamingOnlyGeometryFilesThatExist) {
     const GeometryFormat format = GetParam();
-    const std::vector<std::string> files = exampleFiles();
+    const std::vector<std::string> files = exampleFiles(testsupport::examplesFolder());
     ASSERT_GE(files.size(), 3u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);

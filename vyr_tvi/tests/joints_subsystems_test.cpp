@@ -10,7 +10,7 @@
 #include "tcos/COSClass.h"
 #include "vyr_toolkit/MBModel.h"
 #include "vyr_toolkit/LiveObjects.h"
-#include "vyr_toolkit/ToolkitCalls.h"
+#include "vyr_toolkit/CadFaults.h"
 
 namespace {
 
@@ -67,11 +67,35 @@ TEST_F(Joints, EveryCreatorPlacesBothFramesAtThePositionAlongTheAxis) {
             EXPECT_EQ(textOf(frame, "getName"), std::string("j_") + (which[3] == 'B' ? "B" : "F"));
             EXPECT_EQ(on(frame, "getPosition").values(), (std::vector<double>{10, 20, 30}));
             EXPECT_EQ(textOf(frame, "getPositionUnits"), "in");
+            // The host's matrix is column-major: its third column is the axis.
             std::vector<double> orientation = on(frame, "getOrientation").values();
-            EXPECT_EQ((std::vector<double>{orientation[2], orientation[5], orientation[8]}),
+            EXPECT_EQ((std::vector<double>{orientation[6], orientation[7], orientation[8]}),
                       (std::vector<double>{0, 1, 0}));
         }
     }
+}
+
+// A rotation that is not its own transpose: the host sees the frame's axes as the columns of the
+// matrix, the axis of the joint third, and a right-handed frame.
+TEST_F(Joints, AJointFrameReachesTheHostWithItsAxesAsColumns) {
+    Scene s;
+    HostValue joint = callClass("Joint", "Joint",
+                                {s.model, s.base, s.arm, col3(0, 0, 0), row3(0, 3, 0), text("mm"), text("j")})
+                          .at(0);
+    HostValue matrix = on(on(on(joint, "getBaseFrame"), "getFrame"), "getOrientation");
+    const std::vector<double> m = matrix.values();
+    ASSERT_EQ(m.size(), 9u);
+    const double x[3] = {m[0], m[1], m[2]}, y[3] = {m[3], m[4], m[5]}, z[3] = {m[6], m[7], m[8]};
+    EXPECT_EQ((std::vector<double>{z[0], z[1], z[2]}), (std::vector<double>{0, 1, 0}));
+    EXPECT_NE(m[1], m[3]) << "the rotation is not symmetric, so its transpose would show";
+    const double xCrossY[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                               x[0] * y[1] - x[1] * y[0]};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(xCrossY[i], z[i], 1e-12) << i;
+    // Given back unchanged, the matrix keeps its meaning.
+    HostValue frame = on(on(joint, "getFollowerFrame"), "getFrame");
+    on(frame, "setOrientation", {matrix});
+    EXPECT_EQ(on(frame, "getOrientation").values(), m);
 }
 
 TEST_F(Joints, AFactoryThatMakesNoJointGivesAnEmptyJoint) {
@@ -159,13 +183,13 @@ TEST_F(Joints, BothSetTypeOverloadsAndTheConnectorPrimitives) {
     Scene s;
     HostValue joint = make("Joint", s.jointArgs(s.base, s.arm));
     // The first overload writes the joint's type itself, the second asks the toolkit.
-    const std::size_t toolkitCalls = vyr_toolkit::ToolkitCalls::count("Joint::setType");
+    const int toolkitCalls = vyr_toolkit::CadFaults::calls("Joint::setType");
     HostHarness::callOverload("vyrimport.Joint", "setType", 0, {joint, text("Prismatic")});
     EXPECT_EQ(textOf(joint, "getType"), "Prismatic");
-    EXPECT_EQ(vyr_toolkit::ToolkitCalls::count("Joint::setType"), toolkitCalls);
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls);
     HostHarness::callOverload("vyrimport.Joint", "setType", 1, {joint, text("Cylindrical")});
     EXPECT_EQ(textOf(joint, "getTypeName"), "Cylindrical");
-    EXPECT_EQ(vyr_toolkit::ToolkitCalls::count("Joint::setType"), toolkitCalls + 1);
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls + 1);
     on(joint, "setStatus", {text("Partly translated")});
     EXPECT_EQ(textOf(joint, "getStatus"), "Partly translated");
 

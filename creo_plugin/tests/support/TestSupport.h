@@ -15,6 +15,8 @@ namespace creo_test {
 using testsupport::readFile;
 using testsupport::TempFolder;
 
+// The example fixtures (".json") of a folder, sorted by path.
+std::vector<std::string> exampleFiles(const std::string& folder);
 bool fileExists(const std::string& path);
 
 // Geometry whose files are small text files, and whose writes can be refused per file type.

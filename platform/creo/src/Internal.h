@@ -47,6 +47,12 @@ std::string componentKey(const ProModelitem* item);
         injected != PRO_TK_NO_ERROR)                                                              \
     return injected
 
+// Toolkit arrays as the session itself uses them: not counted as calls, never failed on demand.
+ProError arrayAlloc(Session& session, int count, int elementSize, int growBy, ProArray* array);
+ProError arrayFree(Session& session, ProArray* array);
+ProError arraySize(Session& session, ProArray array, int* size);
+ProError arrayObjectAdd(Session& session, ProArray* array, int at, int count, const void* objects);
+
 // The model behind a handle of the current session, or null.
 Model* modelOf(Session& session, ProMdl handle);
 // The feature an item names, or null.

@@ -19,12 +19,13 @@ namespace creo {
 struct ExportCall {
     std::string call;
     std::string model;     // the model's name
-    std::string fileName;  // as passed (local code page)
+    std::string fileName;  // as written on disk (UTF-8)
     int type = 0;
     double quality[3] = {0, 0, 0};
     int flags = 0;
     double chordHeight = 0;
     double angleControl = 0;
+    Matrix4 transform = identityMatrix();
     bool written = false;
 };
 
