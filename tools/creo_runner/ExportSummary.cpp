@@ -30,6 +30,8 @@ void XMLCALL startElement(void* data, const XML_Char* name, const XML_Char** att
         ++summary.instances;
     } else if (std::strcmp(name, "Part") == 0) {
         ++summary.parts;
+    } else if (std::strcmp(name, "Frame") == 0) {
+        ++summary.frames;
     } else if (std::strcmp(name, "GeometryFile") == 0) {
         std::error_code error;
         if (std::filesystem::exists(counting.folder / attribute(attributes, "name"), error))
@@ -112,6 +114,7 @@ std::vector<std::string> formatSummary(const std::string& xmlPath, const ExportS
     }
     lines.push_back("instances: " + std::to_string(summary.instances));
     lines.push_back("parts: " + std::to_string(summary.parts));
+    lines.push_back("frames: " + std::to_string(summary.frames));
     std::string geometry = "geometry files: " + std::to_string(summary.geometryFiles);
     if (summary.missingGeometry > 0)
         geometry += " (" + std::to_string(summary.missingGeometry) + " named but missing)";

@@ -17,13 +17,14 @@ TEST(ExportSummary, CountsAtEveryDepthAndChecksEachGeometryFile) {
     writeFile(folder.file("a_prt.stl"), "solid\n");
     writeFile(folder.file("a.xml"),
               "<?xml version=\"1.0\"?>\n<Root><Parts><Part><GeometryFile name=\"a_prt.stl\"/></Part>"
-              "<Part><GeometryFile name=\"b_prt.stl\"/></Part></Parts>"
+              "<Part><GeometryFile name=\"b_prt.stl\"/><Frames><Frame/><Frame/></Frames></Part></Parts>"
               "<InstanceTree><Instance><Instance/><Instance><Instance/></Instance></Instance></InstanceTree>"
               "<!-- <Instance/> --><Text>&lt;Part&gt;</Text></Root>\n");
     const ExportSummary summary = summarizeExport(folder.file("a.xml"));
     ASSERT_TRUE(summary.readable) << summary.error;
     EXPECT_EQ(summary.instances, 4);
     EXPECT_EQ(summary.parts, 2);
+    EXPECT_EQ(summary.frames, 2);
     EXPECT_EQ(summary.geometryFiles, 1);
     EXPECT_EQ(summary.missingGeometry, 1);
     EXPECT_EQ(summary.errorReport, "");
