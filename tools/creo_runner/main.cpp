@@ -16,6 +16,7 @@
 
 #include "ExportSummary.h"
 #include "RunnerOptions.h"
+#include "TranslatorRun.h"
 #include "com/Ole.h"
 #include "com/Registry.h"
 #include "creo/FixtureSession.h"
@@ -168,6 +169,13 @@ int run(const RunnerOptions& options) {
             if (picked.result != 0)
                 status = 1;
         }
+        if (options.translator) {
+            const std::string name =
+                options.nameGiven && !options.name.empty() ? options.name : root.narrowName();
+            if (runTranslator(root.handle(), creo::PluginHost::Options().version, options.outFolder, name,
+                              results) != 0)
+                status = 1;
+        }
         host.stop();
     }
 
@@ -188,7 +196,7 @@ int run(const RunnerOptions& options) {
                 continue;
             std::cout << name << " (" << state.size << " bytes)\n";
             writtenNow.insert(name);
-            if (fs::path(name).extension() == ".xml")
+            if (fs::path(name).extension() == ".xml" && name.find("_translator.xml") == std::string::npos)
                 xmlFiles.push_back((fs::path(options.outFolder) / name).string());
         }
         if (writtenNow.empty())
