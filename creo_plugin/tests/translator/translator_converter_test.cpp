@@ -61,3 +61,22 @@ TEST_F(TranslatorTest, AFrozenInstanceIsFixedAndARootThatCannotBeMadeEndsWithOne
     session.failures().fail("ProSolidMassPropertyGet", "ROOT");
     EXPECT_EQ(translate(root, folder.path()).status, 1);
 }
+
+TEST_F(TranslatorTest, APlacementScaledUnevenlyGivesNoInstanceAndAUniformScaleIsCarried) {
+    creo::Session session;
+    creo::Model& root = session.addAssembly(L"ROOT");
+    creo::Model& part = trianglePart(session, L"PART");
+    root.addComponent(&part, L"", 1).placement[0][0] = 2;  // x axis twice as long as y and z
+    root.addComponent(&trianglePart(session, L"INCH", {L"ips", 1, L"lbm", L"in", L"sec"}), L"", 2)
+        .at(5, 0, 0);
+    Translation result = translate(root, folder.path());
+    ASSERT_EQ(result.status, 0);
+    ASSERT_TRUE(result.tree);
+    EXPECT_EQ(instanceAt(*result.tree->getRoot(), "1"), nullptr);
+    const vyr_toolkit::CadModelRef* inch = instanceAt(*result.tree->getRoot(), "2");
+    ASSERT_NE(inch, nullptr);
+    EXPECT_DOUBLE_EQ(inch->scale, 25.4);
+    EXPECT_DOUBLE_EQ(inch->rotation[0], 1);
+    EXPECT_DOUBLE_EQ(inch->rotation[4], 1);
+    EXPECT_DOUBLE_EQ(inch->translation[0], 5);
+}
