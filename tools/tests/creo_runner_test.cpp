@@ -73,10 +73,19 @@ TEST_F(CreoRunner, ExportsAnExampleThroughTheLoadedPlugin) {
     EXPECT_NE(text.find("\ntwo_part.xml ("), std::string::npos) << text;
     EXPECT_TRUE(has("instances: 2")) << text;
     EXPECT_TRUE(has("parts: 2")) << text;
+    EXPECT_TRUE(has("frames: 0")) << text;  // no frame prefix given
     EXPECT_TRUE(has("geometry files: 2")) << text;
     EXPECT_TRUE(fs::exists(out + "/two_part.xml"));
     // The plug-in wrote its start arguments, the module's path first.
     EXPECT_NE(text.find("   argv[0]: "), std::string::npos) << text;
+}
+
+TEST_F(CreoRunner, AFramePrefixExportsTheCoordinateSystemsNamedWithIt) {
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) +
+                           " --name two_part --frames QORBEL_ --summary");
+    ASSERT_EQ(run.status, 0) << run.text;
+    // One on the assembly and one on each part.
+    EXPECT_NE(run.text.find("\nframes: 3\n"), std::string::npos) << run.text;
 }
 
 TEST_F(CreoRunner, HelpAndDemoShowWhatTheHostReceived) {

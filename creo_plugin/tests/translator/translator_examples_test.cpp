@@ -16,6 +16,7 @@
 #include "fixture/FixtureLoader.h"
 #include "vyr_toolkit/Constrain.h"
 #include "vyr_toolkit/util.h"
+#include "testsupport/Folders.h"
 
 using namespace translator_test;
 using creo_test::exampleFiles;
@@ -112,7 +113,7 @@ class TranslatorExamples : public TranslatorTest {
 }  // namespace
 
 TEST_F(TranslatorExamples, EveryExampleReadsBackWithTheExportersInstancesPlacementsFlagsModelsAndUnits) {
-    const std::vector<std::string> files = exampleFiles(CREO_PLUGIN_EXAMPLES_DIR);
+    const std::vector<std::string> files = exampleFiles(testsupport::examplesFolder());
     ASSERT_GE(files.size(), 3u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
@@ -182,7 +183,7 @@ TEST_F(TranslatorExamples, EveryExampleReadsBackWithTheExportersInstancesPlaceme
 }
 
 TEST_F(TranslatorExamples, EveryGeometryFileNamedInTheModelIsWrittenAndEveryPartIsCovered) {
-    for (const std::string& file : exampleFiles(CREO_PLUGIN_EXAMPLES_DIR)) {
+    for (const std::string& file : exampleFiles(testsupport::examplesFolder())) {
         SCOPED_TRACE(file);
         creo::Session session;
         creo::Model& root = creo::fillSession(session, fixture::loadFixture(file));
