@@ -3,7 +3,12 @@
 #include "AddInIds.h"
 #include "CInventor2MbAddInServer.h"
 #include "StubCalls.h"
+#include "Inventor2MbDefines.h"
 #include "mfc/ModuleState.h"
+
+#ifdef INVENTOR_ADDIN_WITH_EXPORT
+#include "ExportMessages.h"
+#endif
 
 IMPLEMENT_STATIC_MODULE_STATE("inventor_addin", inventorAddinResources().handle())
 
@@ -14,6 +19,14 @@ namespace {
 
 Cinventor_addinModule theModule;
 Cinventor_addinApp theApp;
+
+#ifdef INVENTOR_ADDIN_WITH_EXPORT
+// The exporter's texts are the library's string table.
+std::wstring exportText(int id) {
+    return LoadResourceString(inventorAddinResources().handle(), static_cast<UINT>(id)).str();
+}
+const bool exportTextsInstalled = (ExportMessages::Install(&exportText), true);
+#endif
 
 }  // namespace
 

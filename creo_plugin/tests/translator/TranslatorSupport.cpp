@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 
 #include "vyr_api/vyr_api.h"
@@ -44,6 +46,18 @@ const vyr_toolkit::CadModelRef* instanceAt(const vyr_toolkit::CadModel& root, co
         if (ref->path == path)
             return ref;
     return nullptr;
+}
+
+creo::Model& trianglePart(creo::Session& session, const std::wstring& name, creo::UnitSystem units,
+                          double mass) {
+    creo::MassProperties properties;
+    properties.mass = mass;
+    properties.volume = 1;
+    properties.surfaceArea = 1;
+    properties.inertia[0][0] = properties.inertia[1][1] = properties.inertia[2][2] = 1;
+    creo::Model& part = session.addPart(name, units);
+    part.geometry = std::make_shared<TriangleGeometry>(properties);
+    return part;
 }
 
 std::size_t liveCadObjects() {

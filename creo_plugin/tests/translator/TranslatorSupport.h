@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "XMLTranslator.h"
 #include "creo/Session.h"
+#include "creo/TriangleGeometry.h"
 #include "talvox/TalvoxTestHost.h"
 #include "vyr_toolkit/Cad2MB.h"
 #include "vyr_toolkit/CadModel.h"
@@ -49,6 +50,12 @@ class TranslatorTest : public ::testing::Test {
     std::size_t objectsBefore = 0;
     std::string directoryBefore;
 };
+
+using creo::TriangleGeometry;
+
+// A part of the given mass (unit inertia, centre at the origin) with a triangle as its solid.
+creo::Model& trianglePart(creo::Session& session, const std::wstring& name, creo::UnitSystem units = {},
+                          double mass = 1.0);
 
 // Live toolkit objects of the CAD side.
 std::size_t liveCadObjects();
