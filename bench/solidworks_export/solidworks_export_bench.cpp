@@ -160,13 +160,14 @@ void BM_SolidWorksExport(benchmark::State& state) {
     long long peak = 0;
     std::uintmax_t xmlBytes = 0;
     for (auto _ : state) {
-        const long long before = heapcounter::startPeak();
+        const long long before = HeapCounter::live();
+        HeapCounter::resetPeak();
         {
             SwXMLTranslator translator(assembly.application.get(), xmlPath);
             translator.SetGeometryFormat(static_cast<GeometryFormat>(-1));  // no geometry files
             benchmark::DoNotOptimize(translator.Export());
         }
-        peak = std::max(peak, heapcounter::peak.load() - before);
+        peak = std::max(peak, HeapCounter::peak() - before);
         xmlBytes = std::filesystem::file_size(xmlPath);
     }
     struct rusage usage {};

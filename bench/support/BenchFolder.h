@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-// One folder per benchmark run, removed with everything in it when the run ends.
+// One folder per run, removed with everything in it when the benchmark ends.
 class BenchFolder {
   public:
     explicit BenchFolder(const std::string& prefix)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -78,6 +81,22 @@ TEST_F(BuiltinModuleTest, DynamicSymbolTableHoldsTheThreeExports) {
     cppmicroservices::BundleContext context("com_brontheim_vyr_tvi_builtinimpl", library_.path());
     setContext(&context);
     setContext(nullptr);
+}
+
+// Nothing but the three entry points: no template instance the module happens to use.
+TEST_F(BuiltinModuleTest, DynamicSymbolTableHoldsExactlyTheThreeExports) {
+    std::set<std::string> exported;
+    FILE* listing = ::popen(("nm -D --defined-only '" + library_.path() + "'").c_str(), "r");
+    ASSERT_NE(listing, nullptr);
+    char line[1024];
+    while (std::fgets(line, sizeof line, listing) != nullptr) {
+        std::istringstream fields(line);
+        std::string address, kind, name;
+        if (fields >> address >> kind >> name)
+            exported.insert(name);
+    }
+    ASSERT_EQ(::pclose(listing), 0);
+    EXPECT_EQ(exported, (std::set<std::string>{kNewInstance, kDeleteInstance, kSetContext}));
 }
 
 TEST_F(BuiltinModuleTest, InitializeAsksForTheLibraryPathRegistersVyrimportAndReleasesTheCallback) {

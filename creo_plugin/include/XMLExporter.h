@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ExportSettings.h"
@@ -106,6 +107,7 @@ class XMLExporter {
     std::vector<ProAsmcomp> CollectComponents(ProMdl assembly);
     bool IsGrounded(ProAsmcomp& component);
     bool IsFlexible(const std::vector<ProAsmcomp>& components);
+    bool IsFlexibleModel(const std::string& entityUid, const std::vector<ProAsmcomp>& components);
     std::string InstanceName(ProAsmcomp& component, ProMdl model);
     int ComponentType(ProAsmcomp& component);
     void ExportPlacement(ProAsmcomp& component, ProMdl model, ProMdl owner);
@@ -147,6 +149,7 @@ class XMLExporter {
     void ShowMessage(const char* key, const std::wstring& argument);
 
     std::string LengthUnitName(ProMdl model);
+    bool PlacementUnitRatio(ProMdl a, ProMdl b, double& ratio);
     void BuildLengthConversions();
     // Runs `body` inside an element; a failure passing through writes the element's end tag.
     template <class Body>
@@ -164,6 +167,8 @@ class XMLExporter {
     std::set<std::string> writtenAssemblies;
     std::set<std::string> writtenParts;
     std::set<std::string> flexibleAssemblies;
+    std::map<std::string, bool> flexibility;  // by entity uid, both answers
+    std::map<std::pair<ProMdl, ProMdl>, std::pair<bool, double>> placementRatios;
     std::map<std::string, std::string> geometryFiles;
     std::map<std::string, ProMdl> partModels;
     std::map<std::string, double> lengthConversions;

@@ -195,6 +195,16 @@ int AddinApp::AskExportTarget(ExportTarget& target) {
     // Nothing typed, an empty line or any status the prompt does not name: the model's name.
     std::string fileName = read == PRO_TK_NO_ERROR ? ToLocal(typed) : std::string();
     target.fileName = fileName.empty() ? modelName : fileName;
+    // The XML goes beside its geometry files, which Creo writes into the chosen folder itself: a
+    // name that leads into another folder would part them. Checked on the wide text, where a
+    // Shift_JIS trail byte is no backslash.
+    if (ToWide(target.fileName).find_first_of(L"/\\") != std::wstring::npos) {
+        ShowMessageDialog(PROUIMESSAGE_WARNING,
+                          ToWide("The file name \"" + target.fileName +
+                                 "\" contains a folder separator. Type a name without \"/\" or \"\\\", "
+                                 "and choose the folder in the folder dialog."));
+        return -1;
+    }
     target.folder = WithSeparator(ToLocal(chosen));
     target.model = model;
     return 0;

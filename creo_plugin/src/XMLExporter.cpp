@@ -6,6 +6,7 @@
 
 #include "BuildVariant.h"
 #include "DebugLog.h"
+#include "TimeStamp.h"
 #include "ToolkitText.h"
 #include "XMLWriter.h"
 #include "mbixml.h"
@@ -110,19 +111,7 @@ void XMLExporter::FinishFile() {
 }
 
 std::string XMLExporter::TimeStamp() const {
-    std::tm local{};
-    if (clock) {
-        local = clock();
-    } else {
-        tzset();
-        std::time_t now = std::time(nullptr);
-        localtime_r(&now, &local);
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%02d/%02d/%02d||%02d:%02d:%02d", (local.tm_mon + 1) % 100,
-                  local.tm_mday % 100, local.tm_year % 100, local.tm_hour % 100, local.tm_min % 100,
-                  local.tm_sec % 100);
-    return text;
+    return LocalTimeStamp(clock);
 }
 
 std::string XMLExporter::UserName() const {
@@ -278,7 +267,7 @@ void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner) {
     bool flexible = false;
     if (isAssembly) {
         children = CollectComponents(model);
-        flexible = IsFlexible(children);
+        flexible = IsFlexibleModel(entityUid, children);
     }
 
     writer->OpenStartTag(mbixml::INSTANCE);
@@ -355,13 +344,24 @@ bool XMLExporter::IsFlexible(const std::vector<ProAsmcomp>& components) {
         if (ProAsmcompMdlGet(&component, &model) != PRO_TK_NO_ERROR)
             return false;
         if (ModelType(model) == PRO_MDL_ASSEMBLY) {
-            if (flexibleAssemblies.count(EntityUid(model)) != 0)
-                return true;
-            if (IsFlexible(CollectComponents(model)))
+            const std::string uid = EntityUid(model);
+            auto known = flexibility.find(uid);
+            if (known != flexibility.end() ? known->second : IsFlexibleModel(uid, CollectComponents(model)))
                 return true;
         }
     }
     return false;
+}
+
+// Whether a sub-assembly is flexible depends on its model alone, so each model is tested once per
+// export, whatever the number of its instances.
+bool XMLExporter::IsFlexibleModel(const std::string& entityUid, const std::vector<ProAsmcomp>& components) {
+    auto known = flexibility.find(entityUid);
+    if (known != flexibility.end())
+        return known->second;
+    const bool flexible = IsFlexible(components);
+    flexibility.emplace(entityUid, flexible);
+    return flexible;
 }
 
 void XMLExporter::ExportPlacement(ProAsmcomp& component, ProMdl model, ProMdl owner) {
@@ -377,7 +377,7 @@ void XMLExporter::ExportPlacement(ProAsmcomp& component, ProMdl model, ProMdl ow
     // The toolkit's matrix maps the component model's units into the owner's: scale its axes
     // back to unit length.
     double f = 1.0;
-    if (LengthUnitRatio(model, owner, f)) {
+    if (PlacementUnitRatio(model, owner, f)) {
         ProVector x{f, 0, 0}, y{0, f, 0}, z{0, 0, f};
         ProPoint3d origin{0, 0, 0};
         ProMatrix scale{};
@@ -397,7 +397,7 @@ void XMLExporter::ExportPlacement(ProAsmcomp& component, ProMdl model, ProMdl ow
     }
     // Translations are written in the document's length unit.
     double g = 1.0;
-    if (LengthUnitRatio(owner, rootModel, g)) {
+    if (PlacementUnitRatio(owner, rootModel, g)) {
         for (int c = 0; c < 3; ++c)
             m[3][c] /= g;
     }

@@ -166,6 +166,18 @@ bool XMLExporter::LengthUnitRatio(ProMdl a, ProMdl b, double& ratio) {
     return true;
 }
 
+// Placements ask for the same few pairs of models again and again: the answer is kept per pair.
+bool XMLExporter::PlacementUnitRatio(ProMdl a, ProMdl b, double& ratio) {
+    auto known = placementRatios.find({a, b});
+    if (known != placementRatios.end()) {
+        ratio = known->second.second;
+        return known->second.first;
+    }
+    const bool differ = LengthUnitRatio(a, b, ratio);
+    placementRatios.emplace(std::make_pair(a, b), std::make_pair(differ, ratio));
+    return differ;
+}
+
 double XMLExporter::LengthConversionFactor(const std::string& unitB, const std::string& unitA) const {
     auto b = lengthConversions.find("cm2" + unitB);
     if (b == lengthConversions.end())

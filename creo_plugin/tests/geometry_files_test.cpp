@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <set>
+
 #include "TestSupport.h"
+#include "creo/FixtureSession.h"
+#include "fixture/FixtureLoader.h"
+#include "platform/ScopedCodePage.h"
 
 using namespace creo_test;
 
@@ -151,4 +159,91 @@ TEST(GeometryFiles, StlWithoutMessageFileIsWrittenSilently) {
     ASSERT_EQ(result.failure, "");
     EXPECT_TRUE(fileExists(folder.file("bolt_prt.stl")));
     EXPECT_TRUE(session.messages().entries().empty());
+}
+
+namespace {
+
+// Part names of several scripts, a backslash trail byte in Shift_JIS ("ソ", "表") and control
+// characters, each a sphere whose files Open CASCADE writes.
+const char* const kAwkwardNames[] = {"Größe",      "部品",   "ソ表",  "ｱｲ",
+                                     "BEL\u0007X", "TAB\tX", "LF\nX", "DEL\u007fX"};
+
+std::string awkwardFixture() {
+    nlohmann::json models = nlohmann::json::array();
+    nlohmann::json components = nlohmann::json::array();
+    for (const char* name : kAwkwardNames) {
+        models.push_back({{"name", name},
+                          {"kind", "part"},
+                          {"shape", {{"primitives", {{{"kind", "sphere"}, {"radius", 2}}}}}}});
+        components.push_back({{"model", name}});
+    }
+    models.push_back({{"name", "ROOT"}, {"kind", "assembly"}, {"components", components}});
+    return nlohmann::json{{"root", "ROOT"}, {"models", models}}.dump();
+}
+
+struct CodePageCase {
+    const char* codePage;
+    GeometryFormat format;
+    std::size_t parts;  // names that the code page lacks come out as "?" and fall together
+};
+
+void PrintTo(const CodePageCase& c, std::ostream* os) {
+    *os << c.codePage << (c.format == GeometryFormat::STEP ? " STEP" : " STL");
+}
+
+class GeometryFileNameEncoding : public ::testing::TestWithParam<CodePageCase> {};
+
+}  // namespace
+
+// Whatever the local code page, every file the XML names exists under that very name and holds
+// data, and no file lies under any other name.
+TEST_P(GeometryFileNameEncoding, EveryNamedFileExistsUnderItsNameWithData) {
+    const CodePageCase& c = GetParam();
+    platform::ScopedCodePage codePage(c.codePage);
+    const fixture::Fixture source = fixture::parseFixture(awkwardFixture(), "awkward.json");
+    creo::Session session;
+    creo::Model& root = creo::fillSession(session, source);
+    TempFolder folder;
+    ExportOptions options;
+    options.format = c.format;
+    ExportResult result = runExport(root, folder.path(), "out", options);
+    ASSERT_EQ(result.failure, "");
+
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(result.xml.c_str()));
+    std::set<std::string> named{"out.xml"};
+    std::size_t parts = 0;
+    for (pugi::xml_node part :
+         doc.first_element_by_path("KestraneMultibodyImportXML/Parts").children("Part")) {
+        ++parts;
+        const std::string name = part.child("GeometryFile").attribute("name").value();
+        ASSERT_FALSE(name.empty()) << part.attribute("name").value();
+        // Shift_JIS trail bytes that equal a backslash are replaced byte by byte, as the name rule says,
+        // which leaves an invalid sequence; elsewhere no character is lost.
+        if (std::string(c.codePage) != "Shift_JIS") {
+            EXPECT_EQ(name.find("\xef\xbf\xbd"), std::string::npos) << "no replacement character: " << name;
+        }
+        const std::filesystem::path path = std::filesystem::path(folder.path()) / name;
+        ASSERT_TRUE(std::filesystem::is_regular_file(path)) << name;
+        EXPECT_GT(std::filesystem::file_size(path), 0u) << name;
+        named.insert(name);
+    }
+    EXPECT_EQ(parts, c.parts);
+    for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+        EXPECT_EQ(named.count(entry.path().filename().string()), 1u) << "unnamed file " << entry.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(CodePages, GeometryFileNameEncoding,
+                         ::testing::Values(CodePageCase{"Windows-1252", GeometryFormat::STEP, 6},
+                                           CodePageCase{"Windows-1252", GeometryFormat::STL, 6},
+                                           CodePageCase{"UTF-8", GeometryFormat::STEP, 8},
+                                           CodePageCase{"UTF-8", GeometryFormat::STL, 8},
+                                           CodePageCase{"Shift_JIS", GeometryFormat::STEP, 8},
+                                           CodePageCase{"Shift_JIS", GeometryFormat::STL, 8}));
+
+TEST(GeometryFileName, ControlCharactersAreReplacedLikeSeparators) {
+    creo::Session session;
+    creo::Model& model = session.addPart(L"A\tB\nC\u0001D\u007fE");
+    XMLExporter exporter("", "unused.xml", model.handle());
+    EXPECT_EQ(exporter.MakeGeometryFileName(model.handle(), GeometryFormat::STEP), "a-b-c-d-e_prt.step");
 }

@@ -6,7 +6,7 @@
 
 #include "vyr_api/vyr_api.h"
 #include "vyr_toolkit/CadFaults.h"
-#include "vyr_toolkit/LiveCounter.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 // Values that the flat functions read.
 const double kInertia[6] = {1, 2, 3, 0, 0, 0};
@@ -17,7 +17,7 @@ const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 inline std::size_t liveCadObjects() {
     std::size_t n = 0;
     for (const char* kind : {"CadModel", "CadModelRef", "AssemComp", "Constrain", "CadCS", "Cad2MB"})
-        n += vyr_toolkit::LiveCounter::count(kind);
+        n += vyr_toolkit::LiveObjects::count(kind);
     return n;
 }
 

@@ -3,6 +3,7 @@
 #include "ApiFixture.h"
 #include "talvox/TalvoxTestHost.h"
 #include "vyr_toolkit/CadUnit.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(HandlesTest, ModelOfAReferenceOutlivesTheReference) {
     vyrt_handle model = nullptr;
     ASSERT_EQ(vyrt_cadmodelref_getcadmodel(&model, ref), 0);
     vyrt_release_object(ref);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("CadModel"), 1u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("CadModel"), 1u);
     EXPECT_EQ(vyrt_cadmodel_setfilename(model, "bolt_prt.stl"), 0);
     vyrt_release_object(model);
 }

@@ -12,7 +12,7 @@
 #include "tcos/COSClass.h"
 #include "tcos/COSInterface.h"
 #include "tcos/HostHarness.h"
-#include "vyr_toolkit/LiveCounter.h"
+#include "vyr_toolkit/LiveObjects.h"
 #include "vyr_tvi/vyr_tvi.h"
 
 // Calls into the package as a host program would, through the host harness.
@@ -102,14 +102,14 @@ class Program : public ::testing::Test {
         objects_ = COSInterface::liveCount();
         references_ = COSInterface::liveReferences();
         arrays_ = txLiveArrays();
-        toolkit_ = vyr_toolkit::LiveCounter::total();
+        toolkit_ = vyr_toolkit::LiveObjects::total();
     }
     void TearDown() override {
         HostHarness::clearFailures();
         EXPECT_EQ(COSInterface::liveCount(), objects_) << "host objects leaked";
         EXPECT_EQ(COSInterface::liveReferences(), references_) << "host references leaked";
         EXPECT_EQ(txLiveArrays(), arrays_) << "host arrays leaked";
-        EXPECT_EQ(vyr_toolkit::LiveCounter::total(), toolkit_) << "toolkit objects leaked";
+        EXPECT_EQ(vyr_toolkit::LiveObjects::total(), toolkit_) << "toolkit objects leaked";
     }
 
   private:

@@ -6,6 +6,7 @@
 #include "HostProgram.h"
 #include "vyr_toolkit/BodyRef.h"
 #include "vyr_toolkit/SubsystemRef.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 namespace {
 
@@ -130,7 +131,7 @@ TEST_F(Frames, ConstructorWithARefusedPositionMakesNoFrame) {
     EXPECT_THROW(make("Frame", {text("f"), i32(1), mat(1, 2, {1, 2}), text("m"), text(""), identity3(),
                                 text("rad"), text("RotationMatrix"), text("")}),
                  HostError);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Frame"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Frame"), 0u);
 }
 
 class References : public Program {};
@@ -190,7 +191,7 @@ TEST_F(References, AFrameLivesUntilTheLastOfItsHoldersLetsGo) {
         HostValue ground = make("Ground", {text("g"), f});
         if (frameFirst) {
             f = HostValue();
-            EXPECT_EQ(vyr_toolkit::LiveCounter::count("Frame"), 1u);
+            EXPECT_EQ(vyr_toolkit::LiveObjects::count("Frame"), 1u);
             EXPECT_EQ(textOf(on(ground, "getFrame"), "getName"), "held");
             ground = HostValue();
         } else {
@@ -198,7 +199,7 @@ TEST_F(References, AFrameLivesUntilTheLastOfItsHoldersLetsGo) {
             EXPECT_EQ(textOf(f, "getName"), "held");
             f = HostValue();
         }
-        EXPECT_EQ(vyr_toolkit::LiveCounter::count("Frame"), 0u);
+        EXPECT_EQ(vyr_toolkit::LiveObjects::count("Frame"), 0u);
     }
 }
 
@@ -215,7 +216,7 @@ TEST_F(References, BodyReferencesShareTheirBody) {
                  HostError);
     EXPECT_THROW(make("BodyRef", {text("bad"), b, identity3(), mat(2, 1, {1, 2})}), HostError);
     EXPECT_THROW(make("BodyRef", {text("bad"), frame()}), HostError);  // a frame is no body
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("BodyRef"), 2u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("BodyRef"), 2u);
 }
 
 // The long constructors hand the toolkit the rotation in the host's column-by-column order, the

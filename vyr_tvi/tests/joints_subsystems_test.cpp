@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "HostProgram.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "platform/ScopedCodePage.h"
 #include "tcos/COSClass.h"
 #include "vyr_toolkit/MBModel.h"
+#include "vyr_toolkit/LiveObjects.h"
+#include "vyr_toolkit/CadFaults.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ TEST_F(Joints, ConstructorAndFactoriesMakeJointsWithFrames) {
     EXPECT_EQ(textOf(weld.at(0), "getType"), "Weld");
     CallResult free = callClass("Joint", "mbCreateSixDOFJoint", s.jointArgs(s.arm, s.base));
     EXPECT_EQ(textOf(free.at(0), "getTypeName"), "SixDOF");
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 3u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 3u);
 }
 
 // Position, axis and unit reach the toolkit, which places both frames at the position with z along the
@@ -65,11 +67,35 @@ TEST_F(Joints, EveryCreatorPlacesBothFramesAtThePositionAlongTheAxis) {
             EXPECT_EQ(textOf(frame, "getName"), std::string("j_") + (which[3] == 'B' ? "B" : "F"));
             EXPECT_EQ(on(frame, "getPosition").values(), (std::vector<double>{10, 20, 30}));
             EXPECT_EQ(textOf(frame, "getPositionUnits"), "in");
+            // The host's matrix is column-major: its third column is the axis.
             std::vector<double> orientation = on(frame, "getOrientation").values();
-            EXPECT_EQ((std::vector<double>{orientation[2], orientation[5], orientation[8]}),
+            EXPECT_EQ((std::vector<double>{orientation[6], orientation[7], orientation[8]}),
                       (std::vector<double>{0, 1, 0}));
         }
     }
+}
+
+// A rotation that is not its own transpose: the host sees the frame's axes as the columns of the
+// matrix, the axis of the joint third, and a right-handed frame.
+TEST_F(Joints, AJointFrameReachesTheHostWithItsAxesAsColumns) {
+    Scene s;
+    HostValue joint = callClass("Joint", "Joint",
+                                {s.model, s.base, s.arm, col3(0, 0, 0), row3(0, 3, 0), text("mm"), text("j")})
+                          .at(0);
+    HostValue matrix = on(on(on(joint, "getBaseFrame"), "getFrame"), "getOrientation");
+    const std::vector<double> m = matrix.values();
+    ASSERT_EQ(m.size(), 9u);
+    const double x[3] = {m[0], m[1], m[2]}, y[3] = {m[3], m[4], m[5]}, z[3] = {m[6], m[7], m[8]};
+    EXPECT_EQ((std::vector<double>{z[0], z[1], z[2]}), (std::vector<double>{0, 1, 0}));
+    EXPECT_NE(m[1], m[3]) << "the rotation is not symmetric, so its transpose would show";
+    const double xCrossY[3] = {x[1] * y[2] - x[2] * y[1], x[2] * y[0] - x[0] * y[2],
+                               x[0] * y[1] - x[1] * y[0]};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NEAR(xCrossY[i], z[i], 1e-12) << i;
+    // Given back unchanged, the matrix keeps its meaning.
+    HostValue frame = on(on(joint, "getFollowerFrame"), "getFrame");
+    on(frame, "setOrientation", {matrix});
+    EXPECT_EQ(on(frame, "getOrientation").values(), m);
 }
 
 TEST_F(Joints, AFactoryThatMakesNoJointGivesAnEmptyJoint) {
@@ -80,7 +106,7 @@ TEST_F(Joints, AFactoryThatMakesNoJointGivesAnEmptyJoint) {
         EXPECT_TRUE(isEmpty(none));
         EXPECT_THROW(on(none, "getType"), HostError);
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 0u);
 }
 
 TEST_F(Joints, AFactoryJointLivesAsLongAsItsOwners) {
@@ -89,15 +115,15 @@ TEST_F(Joints, AFactoryJointLivesAsLongAsItsOwners) {
         HostValue kept = callClass("Joint", "mbCreateWeldJoint", s.jointArgs(s.base, s.arm)).at(0);
         on(s.top, "addJoint", {kept});
         HostValue dropped = callClass("Joint", "mbCreateWeldJoint", s.jointArgs(s.arm, s.base)).at(0);
-        EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 2u);
+        EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 2u);
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 1u);  // the subsystem holds one
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 1u);  // the subsystem holds one
     EXPECT_EQ(textOf(on(s.top, "getJointAt", {u32(0)}), "getType"), "Weld");
 }
 
 TEST_F(Joints, ARefusedPositionOrAxisCreatesNoJoint) {
     Scene s;
-    std::size_t frames = vyr_toolkit::LiveCounter::count("Frame");
+    std::size_t frames = vyr_toolkit::LiveObjects::count("Frame");
     for (const char* method : {"Joint", "mbCreateWeldJoint", "mbCreateSixDOFJoint"}) {
         SCOPED_TRACE(method);
         EXPECT_THROW(callClass("Joint", method, s.jointArgs(s.base, s.arm, mat(2, 1, {1, 2}))), HostError);
@@ -108,8 +134,8 @@ TEST_F(Joints, ARefusedPositionOrAxisCreatesNoJoint) {
         args[0] = s.top;  // a subsystem is no model
         EXPECT_THROW(callClass("Joint", method, args), HostError);
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Joint"), 0u);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Frame"), frames);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Joint"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Frame"), frames);
 }
 
 TEST_F(Joints, APrimitiveAddedByTheHostStaysSharedWithTheJoint) {
@@ -156,10 +182,14 @@ TEST_F(Joints, PrimitivesMadeByTheToolkitAndIndicesOutsideTheList) {
 TEST_F(Joints, BothSetTypeOverloadsAndTheConnectorPrimitives) {
     Scene s;
     HostValue joint = make("Joint", s.jointArgs(s.base, s.arm));
+    // The first overload writes the joint's type itself, the second asks the toolkit.
+    const int toolkitCalls = vyr_toolkit::CadFaults::calls("Joint::setType");
     HostHarness::callOverload("vyrimport.Joint", "setType", 0, {joint, text("Prismatic")});
     EXPECT_EQ(textOf(joint, "getType"), "Prismatic");
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls);
     HostHarness::callOverload("vyrimport.Joint", "setType", 1, {joint, text("Cylindrical")});
     EXPECT_EQ(textOf(joint, "getTypeName"), "Cylindrical");
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls + 1);
     on(joint, "setStatus", {text("Partly translated")});
     EXPECT_EQ(textOf(joint, "getStatus"), "Partly translated");
 
@@ -190,10 +220,10 @@ TEST_F(Subsystems, DynamiccastSharesOwnershipOrGivesAnEmptySubsystem) {
         auto castHeld = toolkitOf<vyr_toolkit::MBBase>(cast);
         EXPECT_FALSE(held.owner_before(castHeld) || castHeld.owner_before(held));
         s = HostValue();
-        EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 1u);
+        EXPECT_EQ(vyr_toolkit::LiveObjects::count("Subsystem"), 1u);
         EXPECT_EQ(textOf(cast, "getName"), "s");
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Subsystem"), 0u);
 
     Scene scene;
     HostValue joint = make("Joint", scene.jointArgs(scene.base, scene.arm));
@@ -289,7 +319,7 @@ TEST_F(Subsystems, RootBodyReferenceFramesAndRigidFlag) {
 }
 
 TEST_F(Subsystems, RigidFlagIsExactlyOneWhenSet) {
-    TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("rigid.xml");
     {
         std::ofstream out(path);
@@ -309,7 +339,7 @@ TEST_F(Subsystems, SubsystemReferencesAndTheirPlacementShapes) {
     for (const HostValue& rotation :
          {mat(1, 9, {1, 0, 0, 0, 1, 0, 0, 0, 1}), mat(9, 1, {1, 0, 0, 0, 1, 0, 0, 0, 1})})
         EXPECT_THROW(make("SubsystemRef", {text("bad"), inner, rotation, col3(0, 0, 0)}), HostError);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("SubsystemRef"), 1u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("SubsystemRef"), 1u);
 }
 
 class Models : public Program {};
@@ -323,7 +353,7 @@ TEST_F(Models, TopSubsystemIsWrappedAnewAndOutlivesItsWrappers) {
         EXPECT_TRUE(sameToolkitObject(one, s.top));
     }
     s.top = HostValue();
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Subsystem"), 1u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Subsystem"), 1u);
     EXPECT_EQ(textOf(on(s.model, "getTopSubsystem"), "getName"), "top");
 }
 
@@ -351,7 +381,7 @@ TEST_F(Models, FrameIdentifiersAreSharedByEveryHostObjectOfTheModel) {
 
 // Options 1 and 2 reach the toolkit as they are; every other number reads with option 0.
 TEST_F(Models, ReadOptionsMapOneAndTwoAndTreatTheRestAsZero) {
-    TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("options.xml");
     {
         std::ofstream out(path);

@@ -7,6 +7,7 @@
 #include "platform/ScopedCodePage.h"
 #include "tcos/COSClass.h"
 #include "vyr_toolkit/Body.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST_F(Nodes, BothConstructorsMakeObjectsThatReachAToolkitNode) {
     EXPECT_FALSE(isEmpty(unnamed));
     EXPECT_EQ(textOf(named, "getName"), "base");
     EXPECT_EQ(textOf(unnamed, "getName"), "");
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("MBBase"), 2u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("MBBase"), 2u);
 }
 
 TEST_F(Nodes, NodeIdentifiersIncludingTheEmptyOne) {
@@ -62,13 +63,13 @@ TEST_F(Nodes, ToolkitNodeLivesExactlyAsLongAsItsLastHolder) {
             HostValue parent = make("MBBase", {text("parent")});
             on(child, "setParent", {parent});
         }
-        EXPECT_EQ(vyr_toolkit::LiveCounter::count("MBBase"), 2u);  // the child keeps its parent
+        EXPECT_EQ(vyr_toolkit::LiveObjects::count("MBBase"), 2u);  // the child keeps its parent
         HostValue wrapped = on(child, "getParent");
         child = HostValue();
-        EXPECT_EQ(vyr_toolkit::LiveCounter::count("MBBase"), 1u);  // only the wrap holds the parent now
+        EXPECT_EQ(vyr_toolkit::LiveObjects::count("MBBase"), 1u);  // only the wrap holds the parent now
         EXPECT_EQ(textOf(wrapped, "getName"), "parent");
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("MBBase"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("MBBase"), 0u);
 }
 
 TEST_F(Nodes, CallsLeaveNoHostReferenceBehind) {
@@ -109,7 +110,7 @@ TEST_F(Nodes, FewerSlotsThanTheSignatureRaiseAHostError) {
     HostValue b = body();
     EXPECT_THROW(HostHarness::callOverload("vyrimport.Body", "getMass", 0, {}), HostError);
     EXPECT_THROW(HostHarness::callOverload("vyrimport.Body", "Body", 0, {text("only a name")}), HostError);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Body"), 1u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Body"), 1u);
 }
 
 TEST_F(Nodes, NamesRoundTripThroughTheLocalCodePage) {
@@ -239,14 +240,14 @@ TEST_F(Bodies, InertiaShapesAndClasses) {
             EXPECT_EQ(on(make("Body", args), "getInertia").rows(), 3u);
         } else {
             EXPECT_THROW(make("Body", args), HostError);
-            EXPECT_EQ(vyr_toolkit::LiveCounter::count("Body"), 0u);
+            EXPECT_EQ(vyr_toolkit::LiveObjects::count("Body"), 0u);
         }
     }
     // Text where the matrix belongs, forced past the host's own matching.
     std::vector<HostValue> args = {text("b"), num(1),      text("kg"), text("eye(3)"), text("kg*m^2"),
                                    num(1),    text("m^3"), num(1),     text("m^2"),    text("f")};
     EXPECT_THROW(HostHarness::callOverload("vyrimport.Body", "Body", 0, args), HostError);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("Body"), 0u);
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("Body"), 0u);
 }
 
 TEST_F(Bodies, HostFailuresWhileWrappingLeakNothing) {
@@ -259,7 +260,7 @@ TEST_F(Bodies, HostFailuresWhileWrappingLeakNothing) {
     EXPECT_THROW(on(b, "getName"), HostError);
     HostHarness::failOperation("setInstanceData");
     EXPECT_THROW(make("MBBase", {text("x")}), HostError);
-    EXPECT_EQ(vyr_toolkit::LiveCounter::count("MBBase"), 1u);  // only the body
+    EXPECT_EQ(vyr_toolkit::LiveObjects::count("MBBase"), 1u);  // only the body
 }
 
 }  // namespace

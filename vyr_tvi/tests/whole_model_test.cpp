@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "HostProgram.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "platform/ScopedCodePage.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ class WholeModel : public Program {
 
 TEST_F(WholeModel, WrittenAndReadBackUnderEverySimplifierOptionGivesTheSameModel) {
     platform::ScopedCodePage cp("Windows-1252");
-    TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("arm.xml");
     std::vector<std::string> expected;
     {
@@ -140,7 +141,7 @@ TEST_F(WholeModel, WrittenAndReadBackUnderEverySimplifierOptionGivesTheSameModel
         expected = walk(model);
         EXPECT_EQ(textOf(model, "writeToXML", {text(path)}), "NoError");
     }
-    EXPECT_EQ(vyr_toolkit::LiveCounter::total(), 0u);  // every object the host built is gone again
+    EXPECT_EQ(vyr_toolkit::LiveObjects::total(), 0u);  // every object the host built is gone again
     ASSERT_GE(expected.size(), 10u);
     EXPECT_EQ(expected[0], "top Top \xC3\xA9tage rigid 0");
 
@@ -155,7 +156,7 @@ TEST_F(WholeModel, WrittenAndReadBackUnderEverySimplifierOptionGivesTheSameModel
 }
 
 TEST_F(WholeModel, FailuresComeBackAsStatusTextsNotHostErrors) {
-    TempFolder folder;
+    testsupport::TempFolder folder;
     HostValue model = build();
     // A folder where the file should be, and a folder that does not exist.
     std::filesystem::create_directory(folder.file("taken"));

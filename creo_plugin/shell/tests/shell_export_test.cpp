@@ -8,7 +8,9 @@
 #include "com/ComFaults.h"
 #include "creo/FixtureSession.h"
 #include "fixture/FixtureLoader.h"
+#include "platform/CodePage.h"
 #include "platform/Path.h"
+#include "testsupport/Folders.h"
 
 namespace {
 
@@ -94,9 +96,35 @@ TEST_F(ExportCommand, ANameWithADotKeepsItWhole) {
     EXPECT_TRUE(creo_test::fileExists(outFile("a.b.xml")));
 }
 
+// Every file of one export stays in the chosen folder: a name leading elsewhere is refused.
+TEST_F(ExportCommand, ANameWithAFolderSeparatorIsRefusedAndNothingIsWritten) {
+    ASSERT_EQ(start(), 0);
+    const std::string outer = std::filesystem::path(out).parent_path().string();
+    const auto outerBefore = std::distance(std::filesystem::directory_iterator(outer), {});
+    for (const std::string name : {"sub/x", "../x", "a\\b", "/x"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out + "/sub");
+        ui.script().chooseFolder(out).type(name);
+        EXPECT_EQ(exportRobot(), -1);
+        ASSERT_FALSE(ui.messageDialogs().empty());
+        EXPECT_EQ(ui.messageDialogs().back().type, 1);
+        EXPECT_EQ(
+            ui.messageDialogs().back().text,
+            platform::CodePage::localToWide("The file name \"" + name +
+                                            "\" contains a folder separator. Type a name without "
+                                            "\"/\" or \"\\\", and choose the folder in the folder dialog."));
+        EXPECT_EQ(written(), std::vector<std::string>{"sub"});
+        EXPECT_TRUE(std::filesystem::is_empty(out + "/sub"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outer), {}), outerBefore);
+        EXPECT_NE(messageKeys().back(), "Dorvantrelle TransSuccess %0s");
+        EXPECT_EQ(platform::currentDirectory(), directoryBefore);
+    }
+}
+
 TEST_F(ExportCommand, UntranslatableConstraintsGiveTheReportTheDialogThenTheSuccessLine) {
     ASSERT_EQ(start(), 0);
-    creo::fillSession(session, fixture::loadFixture(std::string(std::getenv("VYR_SOURCE_DIR")) +
+    creo::fillSession(session, fixture::loadFixture(testsupport::sourceFolder() +
                                                     "/creo_plugin/shell/tests/fixtures/untranslatable.json"));
     ui.script().chooseFolder(out).type("a.b");
     EXPECT_EQ(exportRobot(), 0);

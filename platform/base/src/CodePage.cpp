@@ -2,9 +2,11 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -98,6 +100,14 @@ std::string iconvNameFor(const std::string& name) {
     return upper;
 }
 
+bool isAsciiWide(const std::wstring& text) {
+    for (wchar_t c : text) {
+        if (static_cast<std::uint32_t>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 bool isAscii(const char* data, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i) {
         if (static_cast<unsigned char>(data[i]) >= 0x80)
@@ -164,6 +174,67 @@ std::string convert(const std::string& from, const std::string& to, Source sourc
     return out;
 }
 
+// The UTF-8 text of every byte of a single-byte code page (Windows-1252 and its kind), so that the
+// common conversion of local text into UTF-8 is a table lookup per byte. Converting such a code page
+// byte by byte gives the same text as converting the whole, since every byte is one character.
+class SingleByteTable {
+  public:
+    // Null when the code page has bytes that only begin a character (Shift_JIS, UTF-8, ...).
+    static std::unique_ptr<SingleByteTable> make(const std::string& codePage) {
+        iconv_t cd = cachedDescriptor(codePage, "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        auto table = std::make_unique<SingleByteTable>();
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            char in[1] = {static_cast<char>(byte)};
+            char out[8];
+            char* inPtr = in;
+            char* outPtr = out;
+            std::size_t inLeft = 1;
+            std::size_t outLeft = sizeof(out);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+                if (errno != EILSEQ)
+                    return nullptr;  // a byte that begins a longer character
+                table->utf8_[byte] = "\xEF\xBF\xBD";
+            } else {
+                table->utf8_[byte].assign(out, static_cast<std::size_t>(outPtr - out));
+            }
+        }
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return table;
+    }
+
+    std::string toUtf8(const std::string& text) const {
+        std::string out;
+        out.reserve(text.size() + text.size() / 2);
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80)
+                out += c;
+            else
+                out += utf8_[byte];
+        }
+        return out;
+    }
+
+  private:
+    std::array<std::string, 256> utf8_;
+};
+
+// This thread's table for the current local code page, or null when it is not a single-byte one.
+const SingleByteTable* singleByteTable(const std::string& codePage) {
+    thread_local std::string madeFor;
+    thread_local bool made = false;
+    thread_local std::unique_ptr<SingleByteTable> table;
+    if (!made || madeFor != codePage) {
+        table = SingleByteTable::make(codePage);
+        madeFor = codePage;
+        made = true;
+    }
+    return table.get();
+}
+
 const char* wideName() {
     return sizeof(wchar_t) == 4 ? "UTF-32LE" : "UTF-16LE";
 }
@@ -223,14 +294,7 @@ std::string CodePage::local() {
 }
 
 std::string CodePage::wideToLocal(const std::wstring& text) {
-    bool ascii = true;
-    for (wchar_t c : text) {
-        if (static_cast<std::uint32_t>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii)
+    if (isAsciiWide(text))
         return std::string(text.begin(), text.end());
     std::string bytes = wideToBytes(text);
     return convert(wideName(), currentLocalName(), Source::Wide, bytes.data(), bytes.size(), "?");
@@ -250,6 +314,8 @@ std::string CodePage::localToUtf8(const std::string& text) {
     if (codePage == "UTF-8") {
         return convert("UTF-8", "UTF-8", Source::Utf8, text.data(), text.size(), "\xEF\xBF\xBD");
     }
+    if (const SingleByteTable* table = singleByteTable(codePage))
+        return table->toUtf8(text);
     return convert(codePage, "UTF-8", Source::Local, text.data(), text.size(), "\xEF\xBF\xBD");
 }
 
@@ -260,11 +326,15 @@ std::string CodePage::utf8ToLocal(const std::string& text) {
 }
 
 std::string CodePage::wideToUtf8(const std::wstring& text) {
+    if (isAsciiWide(text))
+        return std::string(text.begin(), text.end());
     std::string bytes = wideToBytes(text);
     return convert(wideName(), "UTF-8", Source::Wide, bytes.data(), bytes.size(), "\xEF\xBF\xBD");
 }
 
 std::wstring CodePage::utf8ToWide(const std::string& text) {
+    if (isAscii(text.data(), text.size()))
+        return std::wstring(text.begin(), text.end());
     return bytesToWide(
         convert("UTF-8", wideName(), Source::Utf8, text.data(), text.size(), wideReplacement(false)));
 }

@@ -22,7 +22,12 @@ Model::Model(std::wstring modelName, int modelType, UnitSystem modelUnits)
     : name(std::move(modelName)), type(modelType), units(std::move(modelUnits)) {}
 
 std::string Model::narrowName() const {
-    return platform::CodePage::wideToUtf8(name);
+    if (!narrowMade_ || narrowSource_ != name) {
+        narrow_ = platform::CodePage::wideToUtf8(name);
+        narrowSource_ = name;
+        narrowMade_ = true;
+    }
+    return narrow_;
 }
 
 int Model::nextId() {
@@ -62,8 +67,13 @@ CoordinateSystem& Model::addCoordinateSystem(const std::wstring& csysName, int i
 }
 
 Component* Model::findFeature(int id) {
+    if (lastFound_ != nullptr && lastFound_->id == id)
+        return lastFound_;
     auto found = featureIndex_.find(id);
-    return found == featureIndex_.end() ? nullptr : &features_[found->second];
+    if (found == featureIndex_.end())
+        return nullptr;
+    lastFound_ = &features_[found->second];
+    return lastFound_;
 }
 
 CoordinateSystem* Model::findCoordinateSystem(int id) {

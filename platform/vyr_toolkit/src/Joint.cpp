@@ -4,12 +4,13 @@
 #include <stdexcept>
 
 #include "vyr_toolkit/MBModel.h"
+#include "vyr_toolkit/CadFaults.h"
 #include "vyr_toolkit/util.h"
 
 namespace vyr_toolkit {
 namespace {
 
-// A rotation matrix (row by row) whose third column is the unit axis; the identity for a zero axis.
+// A rotation matrix whose third column is the unit axis; the identity for a zero axis.
 void orientationAlong(const double* axis, double* matrix) {
     double n = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
     if (!(n > 0) || !std::isfinite(n)) {
@@ -30,10 +31,11 @@ void orientationAlong(const double* axis, double* matrix) {
     for (double& v : x)
         v /= xn;
     double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+    // Column by column, as the host stores a matrix and as a frame hands its values out.
     for (int r = 0; r < 3; ++r) {
-        matrix[r * 3 + 0] = x[r];
-        matrix[r * 3 + 1] = y[r];
-        matrix[r * 3 + 2] = z[r];
+        matrix[0 * 3 + r] = x[r];
+        matrix[1 * 3 + r] = y[r];
+        matrix[2 * 3 + r] = z[r];
     }
 }
 
@@ -120,6 +122,7 @@ boost::shared_ptr<const Primitive> Joint::getPrimitiveAt(std::size_t index) cons
 }
 
 void Joint::setType(std::string typeName) {
+    CadFaults::enter("Joint::setType");
     type = util::fromStrToJointType(typeName);
 }
 

@@ -1,5 +1,7 @@
 #include "vyr_toolkit/LiveCounter.h"
 
+#include "vyr_toolkit/LiveObjects.h"
+
 #include <map>
 #include <mutex>
 
@@ -49,14 +51,14 @@ LiveCounter::~LiveCounter() {
     change(kind_, false);
 }
 
-std::size_t LiveCounter::count(const std::string& kind) {
+std::size_t LiveObjects::count(const std::string& kind) {
     Counts& c = counts();
     std::lock_guard<std::mutex> lock(c.mutex);
     auto it = c.perKind.find(kind);
     return it == c.perKind.end() ? 0 : it->second;
 }
 
-std::size_t LiveCounter::total() {
+std::size_t LiveObjects::total() {
     Counts& c = counts();
     std::lock_guard<std::mutex> lock(c.mutex);
     return c.total;

@@ -160,6 +160,8 @@ std::vector<Node> heldBy(const MBBase& node) {
         default:
             break;
     }
+    // A node keeps its parent alive, so the parent is held like the rest.
+    add(node.getParent());
     return held;
 }
 
@@ -220,6 +222,7 @@ class Writer {
         e.append_attribute("id") = id(&node).c_str();
         e.append_attribute("name") = utf8(node.getName()).c_str();
         e.append_attribute("nodeId") = utf8(node.getNodeID()).c_str();
+        ref(e, "parent", node.getParent().get());
         switch (kind) {
             case Kind::Frame: {
                 const auto& f = static_cast<const Frame&>(node);
@@ -462,7 +465,7 @@ class Reader {
         for (pugi::xml_attribute a = r.element.first_attribute(); a; a = a.next_attribute()) {
             static const std::set<std::string> refs = {"origin",        "cg",   "frame",    "body",
                                                        "subsystem",     "base", "follower", "baseFrame",
-                                                       "followerFrame", "root"};
+                                                       "followerFrame", "root", "parent"};
             if (refs.count(a.name()))
                 held.push_back(find(a.value(), a.name()));
         }
@@ -500,6 +503,9 @@ class Reader {
             }
             r.object = make(r);
             r.object->setNodeID(local(r.element.attribute("nodeId").value()));
+            // Any kind of node may be a parent; a chain of parents back to this one was refused above.
+            if (pugi::xml_attribute parent = r.element.attribute("parent"))
+                r.object->setParent(records_[find(parent.value(), "parent")].object);
             r.state = 2;
             stack.pop_back();
         }

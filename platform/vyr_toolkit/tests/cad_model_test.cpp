@@ -6,6 +6,7 @@
 #include "vyr_toolkit/CadModel.h"
 #include "vyr_toolkit/CadModelRef.h"
 #include "vyr_toolkit/Constrain.h"
+#include "vyr_toolkit/LiveObjects.h"
 
 using namespace vyr_toolkit;
 
@@ -27,7 +28,7 @@ boost::shared_ptr<CadModelRef> placement(const std::string& path, const boost::s
 std::size_t cadObjects() {
     std::size_t n = 0;
     for (const char* kind : {"CadModel", "CadModelRef", "AssemComp", "Constrain", "CadCS", "Cad2MB"})
-        n += LiveCounter::count(kind);
+        n += LiveObjects::count(kind);
     return n;
 }
 
@@ -47,7 +48,7 @@ TEST(CadModel, TreeLivesThroughItsRootAndGoesWithIt) {
             root->addCS(boost::shared_ptr<CadCS>(new CadCS("cs", "1(USERADDED)", kIdentity, kPoint)));
         }
         // The component is gone; the constraint kept its instance chain.
-        EXPECT_EQ(LiveCounter::count("AssemComp"), 0u);
+        EXPECT_EQ(LiveObjects::count("AssemComp"), 0u);
         ASSERT_EQ(root->getConstrains().size(), 1u);
         ASSERT_EQ(root->getConstrains()[0]->side1.refs.size(), 1u);
         EXPECT_EQ(root->getConstrains()[0]->side1.refs[0]->placedModel()->name, "part");

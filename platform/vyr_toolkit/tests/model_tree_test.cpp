@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "vyr_toolkit/LiveCounter.h"
+#include "vyr_toolkit/LiveObjects.h"
 #include "vyr_toolkit/SubsystemRef.h"
 
 namespace {
@@ -33,7 +33,7 @@ TEST(ModelTree, CirclesOfOwnershipAreRefused) {
         EXPECT_EQ(leaf->getSubsystemRefCount(), 0u);
         EXPECT_EQ(outer->getSubsystemRefCount(), 2u);
     }
-    EXPECT_EQ(LiveCounter::total(), 0u);
+    EXPECT_EQ(LiveObjects::total(), 0u);
 }
 
 }  // namespace

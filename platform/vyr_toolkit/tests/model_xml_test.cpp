@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "vyr_toolkit/LiveCounter.h"
+#include "vyr_toolkit/LiveObjects.h"
 #include "vyr_toolkit/MBModel.h"
 #include "vyr_toolkit/SubsystemRef.h"
 
@@ -89,6 +89,55 @@ TEST(ModelXml, SharedObjectsStaySharedAfterReading) {
     ASSERT_TRUE(read);
     auto top = read->getTopSubsystem();
     EXPECT_EQ(top->getGroundAt(0)->getFrame(), top->getBodyRefAt(0)->getBody()->getLinkAt(0));
+}
+
+TEST(ModelXml, ParentLinksRoundTripWithTheirKindAndSharing) {
+    std::string text;
+    {
+        auto model = smallModel();
+        auto top = model->getTopSubsystem();
+        boost::shared_ptr<MBBase> owner(new Subsystem("owner"));
+        boost::shared_ptr<MBBase> site(new MBBase("site"));
+        owner->setParent(site);
+        top->getBodyRefAt(0)->getBody()->setParent(owner);
+        top->getGroundAt(0)->setParent(owner);
+        text = textOf(*model);
+    }
+    VyrtError status = VYRT_UNKNOWN_ERROR;
+    auto read = MBModel::readFromXMLBuffer(status, text.data(), text.size(), MechanismSimplifier::KEEP_ALL);
+    ASSERT_EQ(status, VYRT_NO_ERROR);
+    ASSERT_TRUE(read);
+    auto top = read->getTopSubsystem();
+    auto bodyParent = top->getBodyRefAt(0)->getBody()->getParent();
+    ASSERT_TRUE(bodyParent);
+    EXPECT_EQ(bodyParent->getName(), "owner");
+    EXPECT_TRUE(boost::dynamic_pointer_cast<Subsystem>(bodyParent));
+    EXPECT_EQ(top->getGroundAt(0)->getParent(), bodyParent);
+    ASSERT_TRUE(bodyParent->getParent());
+    EXPECT_EQ(bodyParent->getParent()->getName(), "site");
+    EXPECT_FALSE(top->getParent());
+    EXPECT_EQ(textOf(*read), text);
+}
+
+TEST(ModelXml, ParentsThatFormACircleAreRefused) {
+    const std::string cases[] = {
+        "<MultibodyModel format=\"1\"><Node id=\"a\" parent=\"b\"/><Node id=\"b\" "
+        "parent=\"a\"/></MultibodyModel>",
+        "<MultibodyModel format=\"1\"><Node id=\"a\" parent=\"a\"/></MultibodyModel>",
+        // A parent that holds its child keeps both alive for ever.
+        "<MultibodyModel format=\"1\" top=\"s\"><Subsystem id=\"s\" rigid=\"0\"><Ground "
+        "ref=\"g\"/></Subsystem>"
+        "<Ground id=\"g\" parent=\"s\"/></MultibodyModel>",
+        "<MultibodyModel format=\"1\"><Node id=\"a\" parent=\"nobody\"/></MultibodyModel>",
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        VyrtError status = VYRT_NO_ERROR;
+        EXPECT_FALSE(
+            MBModel::readFromXMLBuffer(status, text.data(), text.size(), MechanismSimplifier::KEEP_ALL));
+        EXPECT_EQ(status, VYRT_FILE_PARSE_ERROR);
+        EXPECT_EQ(LiveObjects::total(), 0u);
+    }
 }
 
 TEST(ModelXml, SimplifierOptionsDropEmptySubsystemsAndBareJoints) {
@@ -172,7 +221,7 @@ TEST(ModelXml, BadInputsAreRefusedWhole) {
             MBModel::readFromXMLBuffer(status, c.text.data(), c.text.size(), MechanismSimplifier::KEEP_ALL);
         EXPECT_FALSE(model);
         EXPECT_NE(status, VYRT_NO_ERROR);
-        EXPECT_EQ(LiveCounter::total(), 0u);
+        EXPECT_EQ(LiveObjects::total(), 0u);
     }
 }
 

@@ -10,7 +10,8 @@
 namespace vyr_toolkit {
 
 // A named coordinate frame: an identifier, a position measured in a reference frame, and an
-// orientation (nine values in the order given) measured in a reference frame. An empty reference
+// orientation (nine values in the order given; a rotation matrix column by column, as the host
+// stores matrices) measured in a reference frame. An empty reference
 // name means the frame the owner is placed in.
 class VYR_TOOLKIT_API Frame : public MBBase {
   public:

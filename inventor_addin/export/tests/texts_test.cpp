@@ -1,0 +1,61 @@
+// The exporter's own texts: the file-name hash, unit names, the error report's path and messages.
+#include <gtest/gtest.h>
+
+#include "ExportAssemblyXML.h"
+#include "ExportMessages.h"
+
+namespace {
+
+TEST(HashText, GivesTheRuntimeHashInLowerCaseHex) {
+    EXPECT_EQ(ExportBase::HashText("abc"), "17862");
+    EXPECT_EQ(ExportBase::HashText(""), "0");
+    // Bytes above 127 count as negative values: 0xE9 is -23.
+    EXPECT_EQ(ExportBase::HashText("\xE9"), "ffffffe9");
+    EXPECT_EQ(ExportBase::HashText("a\xE9"), "ba8");
+    // The hash wraps at 32 bits.
+    EXPECT_EQ(ExportBase::HashText("Bracket_internal_name_0001"), "ae21474a");
+}
+
+TEST(UnitNames, EveryCodeAndNothingElse) {
+    const std::pair<long, const char*> masses[] = {{11283, "kilogram"}, {11284, "gram"},   {11285, "slug"},
+                                                   {11286, "lbmass"},   {11287, "ounce"},  {11282, "Unknown"},
+                                                   {11288, "Unknown"},  {11268, "Unknown"}};
+    for (const auto& [code, name] : masses)
+        EXPECT_EQ(ExportAssemblyXML::MassUnitName(code), name) << code;
+    const std::pair<long, const char*> lengths[] = {
+        {11268, "centimeter"}, {11269, "millimeter"}, {11270, "meter"}, {11271, "micron"},
+        {11272, "inch"},       {11273, "foot"},       {11274, "yard"},  {11275, "mile"},
+        {11267, "Unknown"},    {11276, "Unknown"}};
+    for (const auto& [code, name] : lengths)
+        EXPECT_EQ(ExportAssemblyXML::LengthUnitName(code), name) << code;
+}
+
+TEST(ErrorReportPath, ReplacesOnlyAFinalXmlExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\out\\robot.xml", "C:\\out\\robot_error.txt"},
+        {"C:\\out\\robot", "C:\\out\\robot_error.txt"},
+        {"C:\\out.xml\\robot.xml", "C:\\out.xml\\robot_error.txt"},
+        {"C:\\out.xml\\robot", "C:\\out.xml\\robot_error.txt"},
+        {"/tmp/a.xml.xml", "/tmp/a.xml_error.txt"},
+        {"/tmp/a.XML", "/tmp/a.XML_error.txt"},
+    };
+    for (const auto& [xml, report] : cases)
+        EXPECT_EQ(ExportAssemblyXML::ErrorReportPath(xml), report) << xml;
+}
+
+TEST(ExportMessages, FillsBothMarkersAndTakesAnInstalledTable) {
+    const MessageText written =
+        ExportMessages::Message(ExportMessages::ErrorReportWritten, L"C:\\o\\a.xml", L"C:\\o\\a_error.txt");
+    EXPECT_EQ(written.Id(), 1033);
+    EXPECT_NE(written.Text().find(L"saved as: C:\\o\\a.xml.\n"), std::wstring::npos);
+    EXPECT_NE(written.Text().find(L"written to the file: C:\\o\\a_error.txt."), std::wstring::npos);
+    EXPECT_EQ(ExportMessages::Text(ExportMessages::FolderMissing, L"C:\\x"),
+              L"Directory C:\\x does not exist.\n Specify an existing directory that has write permission.");
+
+    ExportMessages::Install([](int id) { return L"table " + std::to_wstring(id) + L" %1"; });
+    EXPECT_EQ(ExportMessages::Text(1022, L"D:\\"), L"table 1022 D:\\");
+    ExportMessages::Install(nullptr);
+    EXPECT_EQ(ExportMessages::Text(1017), L"Current model must be an assembly to run this command.");
+}
+
+}  // namespace
