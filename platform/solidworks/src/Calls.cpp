@@ -7,6 +7,8 @@ namespace {
 struct CallState {
     std::vector<CallRecord> log;
     std::vector<CallRule> rules;
+    std::size_t total{0};
+    bool keepLog{true};
     std::size_t failingNumber{0};
     HRESULT failingResult{E_FAIL};
 };
@@ -61,8 +63,10 @@ void Calls::failCallNumber(std::size_t number, HRESULT result) {
 
 Answer Calls::enter(const char* member, const std::string& object) {
     CallState& calls = state();
-    calls.log.push_back(CallRecord{member, object});
-    if (calls.failingNumber != 0 && calls.log.size() == calls.failingNumber)
+    ++calls.total;
+    if (calls.keepLog)
+        calls.log.push_back(CallRecord{member, object});
+    if (calls.failingNumber != 0 && calls.total == calls.failingNumber)
         return Answer{Outcome::Fail, calls.failingResult};
     for (CallRule& rule : calls.rules) {
         if (rule.member != member || (!rule.object.empty() && rule.object != object))
@@ -82,12 +86,26 @@ const std::vector<CallRecord>& Calls::log() {
     return state().log;
 }
 
+bool Calls::needsObjects() {
+    if (state().keepLog)
+        return true;
+    for (const CallRule& rule : state().rules)
+        if (!rule.object.empty())
+            return true;
+    return false;
+}
+
+void Calls::keepLog(bool on) {
+    state().keepLog = on;
+}
+
 void Calls::clearLog() {
     state().log.clear();
+    state().total = 0;
 }
 
 std::size_t Calls::total() {
-    return state().log.size();
+    return state().total;
 }
 
 std::size_t Calls::count(const std::string& member) {

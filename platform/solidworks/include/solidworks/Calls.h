@@ -59,6 +59,13 @@ class VYR_VISIBLE Calls {
     // Logs the call and gives its answer.
     static Answer enter(const char* member, const std::string& object);
 
+    // Off: calls are numbered and answered but not recorded, so a long run (a benchmark) keeps no log;
+    // count() then answers 0. On after reset().
+    static void keepLog(bool on);
+
+    // Whether the object of a call matters now (the log is kept, or a rule names an object).
+    static bool needsObjects();
+
     static const std::vector<CallRecord>& log();
     static void clearLog();
     static std::size_t total();
