@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "AddinObject.h"
+#include "TestFiles.h"
 #include "ExportTranslator.h"
 #include "fixture/FixtureLoader.h"
 #include "mfc/MessageBox.h"
@@ -15,13 +16,6 @@
 #include "solidworks/FixtureDocuments.h"
 
 namespace {
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool complete(const std::string& xml) {
     const std::string end = "</KestraneMultibodyImportXML>";
