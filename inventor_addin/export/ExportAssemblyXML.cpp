@@ -315,7 +315,10 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
             flexibleAssemblies.insert(entityUid);
         else
             writer->WriteStringAttribute("rigid", "true");
-        list.push_back(Object(occurrence));
+        // Each sub-assembly is written once, from its first occurrence: holding the later ones
+        // would make the walk's memory grow with the instance count.
+        if (listedAssemblies.insert(entityUid).second)
+            list.push_back(Object(occurrence));
     } else if (documentType == PartDocumentType) {
         Object partDocument;
         document.queryInterface(iid::PartDocument, partDocument);

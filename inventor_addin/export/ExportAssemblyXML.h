@@ -86,7 +86,9 @@ class ExportAssemblyXML : public ExportBase {
     std::vector<latebound::Object> temporaryDocuments;
     std::map<std::wstring, PartEntry, UidLess> partDocuments;
     UidSet flexibleAssemblies;
+    // The first occurrence of each distinct sub-assembly, in walk order.
     std::vector<latebound::Object> subAssemblyOccurrences;
+    UidSet listedAssemblies;
     std::map<std::string, std::string> geometryFiles;
     std::string errorText;
     GeometryFormat geometryFormat = GeometryFormat::STEP;

@@ -67,14 +67,19 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
     Object document;
     if (SUCCEEDED(hr))
         hr = latebound::ToObject(*added, document);
-    if (SUCCEEDED(hr) && document)
-        hr = document->QueryInterface(iid::PartDocument, newDocument.putVoid());
-    else if (SUCCEEDED(hr))
+    if (SUCCEEDED(hr) && !document)
         hr = E_POINTER;
     if (FAILED(hr)) {
         Log(1229, "  Add failed");
-        newDocument.reset();
         return hr;
+    }
+    hr = document->QueryInterface(iid::PartDocument, newDocument.putVoid());
+    if (FAILED(hr) || !newDocument) {
+        // Added but not usable as a part: it must not stay open, invisible, in Inventor.
+        Log(1229, "  Add failed");
+        latebound::CallMethod(document.get(), dispid::Close, {latebound::Bool(true)});
+        newDocument.reset();
+        return FAILED(hr) ? hr : E_POINTER;
     }
 
     // From here on a failure closes the document it added, so no invisible document is left behind.

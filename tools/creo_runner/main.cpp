@@ -16,6 +16,7 @@
 
 #include "ExportSummary.h"
 #include "RunnerOptions.h"
+#include "TranslatorRun.h"
 #include "com/Ole.h"
 #include "com/Registry.h"
 #include "creo/FixtureSession.h"
@@ -129,8 +130,9 @@ struct CommandResults {
     std::vector<std::string> lines;
 };
 
-// Installs and loads the plug-in, picks each command, and unloads it.
-CommandResults runCommands(const RunnerOptions& options, creo::UserInterface& ui,
+// Installs and loads the plug-in, picks each command, runs the translator when asked, and unloads
+// the plug-in.
+CommandResults runCommands(const RunnerOptions& options, creo::UserInterface& ui, creo::Model& root,
                            const std::string& temporary) {
     CommandResults results;
     const std::string pluginFolder = options.pluginFolder.empty() ? runnerFolder() : options.pluginFolder;
@@ -165,6 +167,13 @@ CommandResults runCommands(const RunnerOptions& options, creo::UserInterface& ui
         if (picked.result != 0)
             results.status = 1;
     }
+    if (options.translator) {
+        const std::string name =
+            options.nameGiven && !options.name.empty() ? options.name : root.narrowName();
+        if (runTranslator(root.handle(), creo::PluginHost::Options().version, options.outFolder, name,
+                          results.lines) != 0)
+            results.status = 1;
+    }
     host.stop();
     return results;
 }
@@ -192,7 +201,8 @@ WrittenFiles printWrittenFiles(const std::string& outFolder, const std::map<std:
             continue;
         std::cout << name << " (" << state.size << " bytes)\n";
         written.names.insert(name);
-        if (fs::path(name).extension() == ".xml")
+        // The translator's XML is the toolkit's own format, not a description to summarise.
+        if (fs::path(name).extension() == ".xml" && name.find("_translator.xml") == std::string::npos)
             written.xmlFiles.push_back((fs::path(outFolder) / name).string());
     }
     if (written.names.empty())
@@ -250,7 +260,7 @@ int run(const RunnerOptions& options) {
         fs::create_directories(options.outFolder);
     const auto before = filesIn(options.outFolder);
 
-    const CommandResults results = runCommands(options, ui, temporary);
+    const CommandResults results = runCommands(options, ui, root, temporary);
     printSection("what the user saw", ui.transcript());
     printSection("command results", results.lines);
     const WrittenFiles written = printWrittenFiles(options.outFolder, before);

@@ -67,8 +67,13 @@ CoordinateSystem& Model::addCoordinateSystem(const std::wstring& csysName, int i
 }
 
 Component* Model::findFeature(int id) {
+    if (lastFound_ != nullptr && lastFound_->id == id)
+        return lastFound_;
     auto found = featureIndex_.find(id);
-    return found == featureIndex_.end() ? nullptr : &features_[found->second];
+    if (found == featureIndex_.end())
+        return nullptr;
+    lastFound_ = &features_[found->second];
+    return lastFound_;
 }
 
 CoordinateSystem* Model::findCoordinateSystem(int id) {

@@ -48,7 +48,12 @@ Model* Session::findModel(const std::wstring& name) {
 
 Model* Session::model(ProMdl handle) const {
     auto* model = reinterpret_cast<Model*>(handle);
-    return modelHandles_.count(model) != 0 ? model : nullptr;
+    if (model != nullptr && model == lastHandle_)
+        return model;
+    if (modelHandles_.count(model) == 0)
+        return nullptr;
+    lastHandle_ = model;
+    return model;
 }
 
 std::size_t Session::callCount(std::string_view call) const {
@@ -57,13 +62,6 @@ std::size_t Session::callCount(std::string_view call) const {
         if (call == entry.first)
             count += entry.second;
     return count;
-}
-
-ProError Session::enter(const char* call, const std::function<std::string()>& objectKey) {
-    ++callCounts_[call];
-    if (failures_.empty())
-        return PRO_TK_NO_ERROR;
-    return failures_.check(call, objectKey);
 }
 
 void Session::track(const void* allocation, const char* kind) {

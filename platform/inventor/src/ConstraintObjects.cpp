@@ -24,21 +24,22 @@ IDispatch* affected(const Session& s, const EntityReference& reference) {
 
 struct ConstraintInterfaces {
     IID own;
+    IID proxy;
     DISPID offset;
 };
 
 ConstraintInterfaces interfacesOf(LONG type) {
     switch (type) {
         case code::MateConstraint:
-            return {iid::MateConstraint, dispid::MateOffset};
+            return {iid::MateConstraint, iid::MateConstraintProxy, dispid::MateOffset};
         case code::FlushConstraint:
-            return {iid::FlushConstraint, dispid::FlushOffset};
+            return {iid::FlushConstraint, iid::FlushConstraintProxy, dispid::FlushOffset};
         case code::InsertConstraint:
-            return {iid::InsertConstraint, dispid::InsertOffset};
+            return {iid::InsertConstraint, iid::InsertConstraintProxy, dispid::InsertOffset};
         case code::AngleConstraint:
-            return {iid::AngleConstraint, dispid::AngleParameter};
+            return {iid::AngleConstraint, iid::AngleConstraintProxy, dispid::AngleParameter};
         default:
-            return {GUID_NULL, 0};
+            return {GUID_NULL, GUID_NULL, 0};
     }
 }
 
@@ -70,7 +71,7 @@ IDispatch* constraint(const Session& s, const Document& assembly, std::size_t in
     });
     const ConstraintInterfaces interfaces = interfacesOf(c.type);
     if (interfaces.offset != 0) {
-        object->answer(interfaces.own);
+        object->answer(c.proxy ? interfaces.proxy : interfaces.own);
         const std::string key = narrow(c.name);
         object->property(interfaces.offset, c.type == code::AngleConstraint ? "Angle" : "Offset",
                          [s, get, key](Invocation& call) {

@@ -39,6 +39,7 @@ IDispatch* document(const Session& s, const Document& d) {
         make(s, d->isAssembly() ? "AssemblyDocument" : "PartDocument", narrow(d->displayName));
     object->answer(iid::Document);
     object->answer(d->isAssembly() ? iid::AssemblyDocument : iid::PartDocument);
+    object->hold(d);
     textProperty(s, d, object, dispid::DisplayName, "DisplayName", &DocumentData::displayName, true);
     textProperty(s, d, object, dispid::FullFileName, "FullFileName", &DocumentData::fullFileName, true);
     textProperty(s, d, object, dispid::InternalName, "InternalName", &DocumentData::internalName, false);

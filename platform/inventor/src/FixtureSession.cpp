@@ -408,7 +408,7 @@ class Filler {
         for (std::size_t k = 0; k < model.constraints.size(); ++k) {
             const fixture::Constraint& c = model.constraints[k];
             const InventorBlock extra = block(c.cad.inventor, pointer + "/constraints/" + std::to_string(k));
-            extra.allowOnly({"type", "joint", "suppressed", "gap", "flipAlignment", "flipOrigin"});
+            extra.allowOnly({"type", "joint", "suppressed", "proxy", "gap", "flipAlignment", "flipOrigin"});
             const std::wstring name = c.name.empty()
                                           ? L"Constraint" + std::to_wstring(assembly.constraints.size() + 1)
                                           : wide(c.name);
@@ -435,6 +435,7 @@ class Filler {
             ConstraintData out;
             out.name = name;
             out.suppressed = extra.boolean("suppressed").value_or(false);
+            out.proxy = extra.boolean("proxy").value_or(false);
             out.one = reference(model, c.second);
             out.two = reference(model, c.first);
             const bool aligned = c.orientation == fixture::Orientation::Aligned;

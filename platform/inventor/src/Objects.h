@@ -54,6 +54,12 @@ IDispatch* constraint(const Session& session, const std::shared_ptr<DocumentData
                       std::size_t index);
 IDispatch* joint(const Session& session, const std::shared_ptr<DocumentData>& assembly, std::size_t index);
 
+IDispatch* transientObjects(const Session& session);
+IDispatch* applicationAddIns(const Session& session);
+
+IDispatch* commandManager(const Session& session);
+IDispatch* userInterfaceManager(const Session& session);
+
 // The state of a stand-in object of kind T behind `object`; null for another kind or object.
 template <class T>
 std::shared_ptr<T> stateOf(IDispatch* object) {

@@ -17,6 +17,36 @@ Session::~Session() {
     // Objects the add-in still holds keep the data; the sinks it advised go now.
     data_->applicationEvents->connectionPoint(iid::ApplicationEventsSink)->disconnectAll();
     data_->userInterfaceEvents->connectionPoint(iid::UserInterfaceEventsSink)->disconnectAll();
+    for (auto& button : data_->buttonObjects)
+        button->connectionPoint(iid::ButtonDefinitionSink)->disconnectAll();
+}
+
+namespace {
+
+com::ConnectionPoint* buttonPoint(SessionData& data, const std::wstring& internalName) {
+    for (std::size_t i = 0; i < data.ui.buttons.size(); ++i)
+        if (data.ui.buttons[i]->internalName == internalName)
+            return data.buttonObjects[i]->connectionPoint(iid::ButtonDefinitionSink);
+    return nullptr;
+}
+
+}  // namespace
+
+HRESULT Session::clickButton(const std::wstring& internalName) {
+    com::ConnectionPoint* point = buttonPoint(*data_, internalName);
+    if (point == nullptr)
+        return E_INVALIDARG;
+    // The execute event passes the name-value map of the command's context: none here.
+    VARIANT context;
+    VariantInit(&context);
+    context.vt = VT_DISPATCH;
+    context.pdispVal = nullptr;
+    return point->fire(dispid::OnExecute, {context});
+}
+
+std::size_t Session::buttonSinkCount(const std::wstring& internalName) {
+    com::ConnectionPoint* point = buttonPoint(*data_, internalName);
+    return point != nullptr ? point->connectionCount() : 0;
 }
 
 HRESULT Session::fireApplicationEvent(DISPID event, const std::vector<VARIANT>& arguments) {
@@ -62,10 +92,8 @@ std::shared_ptr<OccurrenceData> Session::place(DocumentData& assembly, std::shar
     const std::size_t dot = base.rfind(L'.');
     if (dot != std::wstring::npos)
         base.erase(dot);
-    int number = 1;
-    for (const auto& occurrence : assembly.occurrences)
-        if (occurrence->definition == model)
-            ++number;
+    // Numbers count on past deleted occurrences, as Inventor's do.
+    const int number = ++assembly.occurrenceNumbers[base];
     auto occurrence = std::make_shared<OccurrenceData>();
     occurrence->name = base + L":" + std::to_wstring(number);
     occurrence->definition = std::move(model);

@@ -226,6 +226,47 @@ TEST_F(FixtureSessionTest, OccurrenceCollectionsReindexAfterADelete) {
     EXPECT_EQ(get(occurrences.get(), dispid::Item, v, {integer(0)}), E_INVALIDARG);
 }
 
+TEST_F(FixtureSessionTest, ConstraintBlocksMakeJointsAndProxies) {
+    const fixture::Fixture f = fixture::parseFixture(R"({"root": "A", "models": [
+        {"name": "A", "kind": "assembly", "components": [{"id": 1, "model": "P"},
+            {"id": 2, "model": "P", "placement": {"translation": [0, 0, 30]}}],
+         "constraints": [
+            {"kind": "concentric", "first": {"component": 1, "datum": "AX"}, "second": {"component": 2, "datum": "AX"},
+             "inventor": {"joint": "rotational", "gap": 5}},
+            {"kind": "coincident", "orientation": "aligned", "first": {"component": 1, "datum": "TOP"},
+             "second": {"component": 2, "datum": "TOP"}, "inventor": {"proxy": true}}]},
+        {"name": "P", "kind": "part", "shape": {"primitives": [{"kind": "box", "size": [10, 10, 10]}]},
+         "axes": [{"name": "AX", "start": [0, 0, 0], "end": [0, 0, 10]}],
+         "planes": [{"name": "TOP", "origin": [0, 0, 10], "zAxis": [0, 0, 1]}]}]})",
+                                                     "j.json");
+    inventor::Session session;
+    inventor::fillSession(session, f);
+    com::ComPtr<IDispatch> app = session.applicationObject();
+    com::ComPtr<IDispatch> definition =
+        getObject(getObject(app.get(), dispid::ActiveDocument).get(), dispid::AssemblyComponentDefinition);
+    com::ComPtr<IDispatch> joints = getObject(definition.get(), dispid::Joints);
+    ASSERT_EQ(getInteger(joints.get(), dispid::Count), 1);
+    com::ComPtr<IDispatch> joint = item(joints.get(), 1);
+    com::ComPtr<IDispatch> jointDefinition = getObject(joint.get(), dispid::JointDefinition);
+    EXPECT_EQ(getInteger(jointDefinition.get(), dispid::JointType), code::RotationalJoint);
+    EXPECT_EQ(getNumber(getObject(jointDefinition.get(), dispid::Gap).get(), dispid::ParameterValue), 0.5);
+    com::ComPtr<IDispatch> origin = getObject(jointDefinition.get(), dispid::OriginOne);
+    com::ComPtr<IDispatch> point = getObject(origin.get(), dispid::IntentPoint);
+    EXPECT_EQ(getNumber(point.get(), dispid::PointZ), 3.0);
+    EXPECT_EQ(getInteger(getObject(origin.get(), dispid::IntentGeometry).get(), dispid::Type),
+              code::WorkAxisProxy);
+    com::ComVariant v;
+    EXPECT_EQ(get(jointDefinition.get(), dispid::AlignmentOne, v), E_FAIL);
+    EXPECT_EQ(getText(getObject(joint.get(), dispid::JointAffectedOccurrenceOne).get(), dispid::Name),
+              L"P:2");
+
+    com::ComPtr<IDispatch> constraint = item(getObject(definition.get(), dispid::Constraints).get(), 1);
+    EXPECT_EQ(getInteger(constraint.get(), dispid::Type), code::FlushConstraint);
+    com::ComPtr<IUnknown> typed;
+    EXPECT_EQ(constraint.queryInterface(inventor::iid::FlushConstraintProxy, typed), S_OK);
+    EXPECT_EQ(constraint.queryInterface(inventor::iid::FlushConstraint, typed), E_NOINTERFACE);
+}
+
 struct BlockCase {
     const char* component;  // members added to the component
     const char* part;       // members added to the part model

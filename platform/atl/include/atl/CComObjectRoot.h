@@ -31,6 +31,8 @@ void* castToInterfaceVia(void* object) {
     {&::com::InterfaceId<Interface>::value(), &::atl::castToInterface<ComMapClass, Interface>},
 #define COM_INTERFACE_ENTRY2(Interface, Via) \
     {&::com::InterfaceId<Interface>::value(), &::atl::castToInterfaceVia<ComMapClass, Interface, Via>},
+// An interface answered under another identifier as well (one with the same members and layout).
+#define COM_INTERFACE_ENTRY_IID(iid, Interface) {&iid, &::atl::castToInterface<ComMapClass, Interface>},
 #define END_COM_MAP()    \
     { nullptr, nullptr } \
     }                    \

@@ -15,6 +15,7 @@ struct ConstraintData {
     std::wstring name;
     LONG type = code::MateConstraint;
     bool suppressed = false;
+    bool proxy = false;  // seen through an occurrence: answers the proxy's interface, not its own
     EntityReference one;
     EntityReference two;
     std::optional<double> offset;

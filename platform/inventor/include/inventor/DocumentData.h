@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -55,6 +56,8 @@ struct DocumentData {
     std::vector<std::shared_ptr<OccurrenceData>> occurrences;
     std::vector<ConstraintData> constraints;
     std::vector<JointData> joints;
+    // The last number given to an occurrence name "NAME:n" in this assembly, by NAME.
+    std::map<std::wstring, int> occurrenceNumbers;
 
     bool isAssembly() const { return type == code::AssemblyDocument; }
     const EntityData* findEntity(const std::wstring& name) const;

@@ -32,7 +32,7 @@ class VYR_VISIBLE Session {
     // kilograms, with a file name under C:\models\.
     std::shared_ptr<DocumentData> addPart(const std::string& name);
     std::shared_ptr<DocumentData> addAssembly(const std::string& name);
-    // Places `model` in `assembly` as "NAME:n" (n counts that model's occurrences there from 1).
+    // Places `model` in `assembly` as "NAME:n" (n counts that model's placements there from 1).
     std::shared_ptr<OccurrenceData> place(DocumentData& assembly, std::shared_ptr<DocumentData> model,
                                           const Matrix4& placement = identity());
     void activate(const std::shared_ptr<DocumentData>& document) { data_->active = document; }
@@ -45,6 +45,10 @@ class VYR_VISIBLE Session {
     // the user interface manager's (UserInterfaceEventsSink); arguments in written order.
     HRESULT fireApplicationEvent(DISPID event, const std::vector<VARIANT>& arguments = {});
     HRESULT fireUserInterfaceEvent(DISPID event, const std::vector<VARIANT>& arguments = {});
+    // Fires the execute event of the button definition with that internal name (E_INVALIDARG when
+    // there is none).
+    HRESULT clickButton(const std::wstring& internalName);
+    std::size_t buttonSinkCount(const std::wstring& internalName);
     std::size_t applicationSinkCount();
     std::size_t userInterfaceSinkCount();
 

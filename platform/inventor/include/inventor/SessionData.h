@@ -8,6 +8,7 @@
 #include "inventor/ApplicationData.h"
 #include "inventor/CallMonitor.h"
 #include "inventor/DocumentData.h"
+#include "inventor/TransactionRecord.h"
 #include "inventor/TranslationRecord.h"
 #include "inventor/UserInterfaceData.h"
 
@@ -29,9 +30,12 @@ struct SessionData {
     std::shared_ptr<fixture::GeometryCache> geometry;
     UserInterfaceData ui;
     std::vector<TranslationRecord> translations;
+    std::vector<TransactionRecord> transactions;
     // The two event sources live as long as the session, so that sinks stay advised.
     com::ComPtr<DispatchObject> applicationEvents;
     com::ComPtr<DispatchObject> userInterfaceEvents;
+    // Button definitions are sources of their execute event, so each keeps one object.
+    std::vector<com::ComPtr<DispatchObject>> buttonObjects;  // parallel to ui.buttons
     // The documents a test can open by file name (Documents.Open and OpenWithOptions).
     std::vector<std::shared_ptr<DocumentData>> files;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,12 @@ struct ButtonDefinitionData {
     bool enabled = false;
 };
 
-// A control of a command bar: a button (by its definition's internal name) or a popup of a bar.
+// A control of a command bar: a button (by its definition's internal name) or a popup of a bar
+// (by the bar's internal name).
 struct ControlData {
     std::wstring internalName;
     bool popup = false;
-    LONG position = 0;
+    LONG before = 0;  // the position argument the add-in gave
 };
 
 struct CommandBarData {
@@ -41,20 +43,22 @@ struct CategoryData {
     std::vector<std::wstring> buttons;  // internal names of the definitions added
 };
 
-// An environment (by internal name) with the controls of its default menu bar.
+// An environment (by internal name) with its default menu bar.
 struct EnvironmentData {
     std::wstring internalName;
-    CommandBarData defaultMenuBar;
+    std::shared_ptr<CommandBarData> defaultMenuBar;
 };
 
 // What the add-in built in Inventor's user interface; it stays when the add-in is unloaded.
 struct UserInterfaceData {
-    std::vector<ButtonDefinitionData> buttons;
-    std::vector<CategoryData> categories;
-    std::vector<CommandBarData> commandBars;
+    std::vector<std::shared_ptr<ButtonDefinitionData>> buttons;
+    std::vector<std::shared_ptr<CategoryData>> categories;
+    std::vector<std::shared_ptr<CommandBarData>> commandBars;
     std::vector<EnvironmentData> environments{
-        {L"AMxAssemblyEnvironment", {L"Menu", L"AMxAssemblyMenuBar", 0, L"", {}}},
-        {L"PMxPartEnvironment", {L"Menu", L"PMxPartMenuBar", 0, L"", {}}}};
+        {L"AMxAssemblyEnvironment",
+         std::make_shared<CommandBarData>(CommandBarData{L"Menu", L"AMxAssemblyMenuBar", 0, L"", {}})},
+        {L"PMxPartEnvironment",
+         std::make_shared<CommandBarData>(CommandBarData{L"Menu", L"PMxPartMenuBar", 0, L"", {}})}};
 };
 
 }  // namespace inventor

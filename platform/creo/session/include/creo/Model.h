@@ -128,6 +128,9 @@ class VYR_VISIBLE Model {
     int nextId();
     std::deque<Component> features_;
     std::unordered_map<int, std::size_t> featureIndex_;
+    // The feature found last (features are only ever added, so the address stays good): the
+    // toolkit calls on one component come in a row.
+    Component* lastFound_ = nullptr;
     int lastId_ = 0;
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "creo/Failures.h"
@@ -75,8 +77,15 @@ class VYR_VISIBLE Session {
     std::size_t liveAllocations(const std::string& kind) const;
     std::size_t totalAllocations() const { return totalAllocations_; }
 
-    // Used by the toolkit functions.
-    ProError enter(const char* call, const std::function<std::string()>& objectKey);
+    // Used by the toolkit functions. `objectKey` names the object for failures that are due on one
+    // object only; it is made only while some failure is due, so counting a call stays cheap.
+    template <class ObjectKey>
+    ProError enter(const char* call, ObjectKey&& objectKey) {
+        ++callCounts_[call];
+        if (failures_.empty())
+            return PRO_TK_NO_ERROR;
+        return failures_.check(call, std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
+    }
     void track(const void* allocation, const char* kind);
     bool untrack(const void* allocation);
     bool tracked(const void* allocation) const { return live_.count(allocation) != 0; }
@@ -88,6 +97,8 @@ class VYR_VISIBLE Session {
 
     std::vector<std::unique_ptr<Model>> models_;
     std::unordered_set<const void*> modelHandles_;
+    // The handle looked up last: toolkit calls mostly ask for one model several times in a row.
+    mutable const void* lastHandle_ = nullptr;
     Model* currentModel_ = nullptr;
     Failures failures_;
     MessageLog messages_;
