@@ -70,8 +70,10 @@ class ParentScope {
     bool savedFlag_;
 };
 
-bool IsTrue(ProError status, ProBoolean value) {
-    return status == PRO_TK_NO_ERROR && value == PRO_B_TRUE;
+// Whether a yes-or-no query of the component answered yes.
+bool Answers(ProError (*query)(ProAsmcomp*, ProBoolean*), ProAsmcomp* component) {
+    ProBoolean value = PRO_B_FALSE;
+    return query(component, &value) == PRO_TK_NO_ERROR && value == PRO_B_TRUE;
 }
 
 ProError WritePartGeometry(ProFeature* feature, ProError, ProAppData appData);
@@ -116,8 +118,7 @@ ProError VisitComponent(ProFeature* feature, ProError, ProAppData appData) {
     OwnedHandle modelHandle = CreateModel(model, data);
     if (!modelHandle)
         return PRO_TK_NO_ERROR;
-    ProBoolean under = PRO_B_FALSE;
-    if (!data.hasUnderconstrained && IsTrue(ProAsmcompIsUnderconstrained(feature, &under), under))
+    if (!data.hasUnderconstrained && Answers(ProAsmcompIsUnderconstrained, feature))
         data.hasUnderconstrained = true;
 
     double rotation[9], translation[3], scale = 1.0;
@@ -125,8 +126,7 @@ ProError VisitComponent(ProFeature* feature, ProError, ProAppData appData) {
         return PRO_TK_NO_ERROR;
     std::string name;
     ModelName(model, name);
-    ProBoolean frozen = PRO_B_FALSE;
-    const int fixedFlag = IsTrue(ProAsmcompIsFrozen(feature, &frozen), frozen) ? 1 : 0;
+    const int fixedFlag = Answers(ProAsmcompIsFrozen, feature) ? 1 : 0;
     vyrt_vis_mat_prop visual{};
     const bool hasVisual = VisualRecord(model, visual);
     OwnedHandle ref;

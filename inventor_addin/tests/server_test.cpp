@@ -333,6 +333,18 @@ TEST_F(ActivationTest, ANullSiteIsAFailedQueryNotACrash) {
     EXPECT_EQ(debugLog(), "Inventor2MbAddInServer:82:   ApplicationAddInSite query interface failed.\n");
 }
 
+TEST_F(ActivationTest, ATextThatCannotBeAllocatedEndsActivateWithOutOfMemory) {
+    com::ComPtr<IInventor2MbAddInServer> server = create();
+    com::ComPtr<IDispatch> site = session.addInSite();
+    com::ComFaults::failNext("SysAllocString", E_OUTOFMEMORY);
+    EXPECT_EQ(server->Activate(site.get(), VARIANT_TRUE), E_OUTOFMEMORY);
+    EXPECT_EQ(server->Deactivate(), S_OK);
+    // Nothing of it is left half done: a later activation runs whole.
+    EXPECT_EQ(server->Activate(site.get(), VARIANT_TRUE), S_OK);
+    EXPECT_EQ(session.applicationSinkCount(), 1u);
+    EXPECT_EQ(server->Deactivate(), S_OK);
+}
+
 TEST_F(ActivationTest, FailuresOfTheWindowAndOptionReadsAreIgnored) {
     session.faults().fail("Application.MainFrameHWND");
     session.faults().fail("Application.GeneralOptions");

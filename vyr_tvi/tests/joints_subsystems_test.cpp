@@ -10,7 +10,7 @@
 #include "tcos/COSClass.h"
 #include "vyr_toolkit/MBModel.h"
 #include "vyr_toolkit/LiveObjects.h"
-#include "vyr_toolkit/ToolkitCalls.h"
+#include "vyr_toolkit/CadFaults.h"
 
 namespace {
 
@@ -183,13 +183,13 @@ TEST_F(Joints, BothSetTypeOverloadsAndTheConnectorPrimitives) {
     Scene s;
     HostValue joint = make("Joint", s.jointArgs(s.base, s.arm));
     // The first overload writes the joint's type itself, the second asks the toolkit.
-    const std::size_t toolkitCalls = vyr_toolkit::ToolkitCalls::count("Joint::setType");
+    const int toolkitCalls = vyr_toolkit::CadFaults::calls("Joint::setType");
     HostHarness::callOverload("vyrimport.Joint", "setType", 0, {joint, text("Prismatic")});
     EXPECT_EQ(textOf(joint, "getType"), "Prismatic");
-    EXPECT_EQ(vyr_toolkit::ToolkitCalls::count("Joint::setType"), toolkitCalls);
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls);
     HostHarness::callOverload("vyrimport.Joint", "setType", 1, {joint, text("Cylindrical")});
     EXPECT_EQ(textOf(joint, "getTypeName"), "Cylindrical");
-    EXPECT_EQ(vyr_toolkit::ToolkitCalls::count("Joint::setType"), toolkitCalls + 1);
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls + 1);
     on(joint, "setStatus", {text("Partly translated")});
     EXPECT_EQ(textOf(joint, "getStatus"), "Partly translated");
 

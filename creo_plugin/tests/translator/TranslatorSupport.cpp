@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 
 #include "vyr_api/vyr_api.h"
@@ -44,6 +46,30 @@ const vyr_toolkit::CadModelRef* instanceAt(const vyr_toolkit::CadModel& root, co
         if (ref->path == path)
             return ref;
     return nullptr;
+}
+
+bool TriangleGeometry::writeStl(const std::string& path, double, double) const {
+    std::string data(80, '\0');
+    const std::uint32_t count = 1;
+    data.append(reinterpret_cast<const char*>(&count), sizeof count);
+    const float values[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
+    data.append(reinterpret_cast<const char*>(values), sizeof values);
+    data.append(2, '\0');
+    std::ofstream file(path, std::ios::binary);
+    file << data;
+    return static_cast<bool>(file);
+}
+
+creo::Model& trianglePart(creo::Session& session, const std::wstring& name, creo::UnitSystem units,
+                          double mass) {
+    creo::MassProperties properties;
+    properties.mass = mass;
+    properties.volume = 1;
+    properties.surfaceArea = 1;
+    properties.inertia[0][0] = properties.inertia[1][1] = properties.inertia[2][2] = 1;
+    creo::Model& part = session.addPart(name, units);
+    part.geometry = std::make_shared<TriangleGeometry>(properties);
+    return part;
 }
 
 std::size_t liveCadObjects() {

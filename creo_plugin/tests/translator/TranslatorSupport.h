@@ -50,6 +50,24 @@ class TranslatorTest : public ::testing::Test {
     std::string directoryBefore;
 };
 
+// A part's solid as one binary STL triangle, so that the session can place and scale it; its mass
+// properties as given.
+class TriangleGeometry : public creo::PartGeometry {
+  public:
+    explicit TriangleGeometry(creo::MassProperties properties) : properties_(properties) {}
+    std::optional<creo::MassProperties> massProperties(double) const override { return properties_; }
+    std::optional<creo::Outline> outline() const override { return std::nullopt; }
+    bool writeStep(const std::string&) const override { return false; }
+    bool writeStl(const std::string& path, double, double) const override;
+
+  private:
+    creo::MassProperties properties_;
+};
+
+// A part of the given mass (unit inertia, centre at the origin) with a triangle as its solid.
+creo::Model& trianglePart(creo::Session& session, const std::wstring& name, creo::UnitSystem units = {},
+                          double mass = 1.0);
+
 // Live toolkit objects of the CAD side.
 std::size_t liveCadObjects();
 

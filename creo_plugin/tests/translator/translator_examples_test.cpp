@@ -16,6 +16,7 @@
 #include "fixture/FixtureLoader.h"
 #include "vyr_toolkit/Constrain.h"
 #include "vyr_toolkit/util.h"
+#include "testsupport/Folders.h"
 
 using namespace translator_test;
 using creo_test::exampleFiles;
@@ -35,6 +36,8 @@ struct Placement {
     std::vector<double> rotation;  // as the exporter writes it: the matrix column by column
     std::vector<double> translation;
     std::string model;
+    bool grounded;
+    bool flexible;  // a sub-assembly not written as rigid
 };
 
 void collectInstances(const pugi::xml_node& parent, const std::string& prefix,
@@ -43,9 +46,11 @@ void collectInstances(const pugi::xml_node& parent, const std::string& prefix,
         const std::string path = prefix + instance.attribute("uid").value();
         const std::string entity = instance.attribute("entityUid").value();
         pugi::xml_node transform = instance.child("Transform");
-        out[path] =
-            Placement{numbersOf(transform.child_value("Rotation")),
-                      numbersOf(transform.child_value("Translation")), entity.substr(0, entity.size() - 4)};
+        const bool assembly = entity.size() > 4 && entity.substr(entity.size() - 4) == "_asm";
+        out[path] = Placement{numbersOf(transform.child_value("Rotation")),
+                              numbersOf(transform.child_value("Translation")),
+                              entity.substr(0, entity.size() - 4), instance.attribute("grounded").as_bool(),
+                              assembly && !instance.attribute("rigid").as_bool()};
         collectInstances(instance, path + "/", out);
     }
 }
@@ -107,8 +112,8 @@ class TranslatorExamples : public TranslatorTest {
 
 }  // namespace
 
-TEST_F(TranslatorExamples, EveryExampleReadsBackWithTheExportersInstancesPlacementsModelsAndUnits) {
-    const std::vector<std::string> files = exampleFiles(CREO_PLUGIN_EXAMPLES_DIR);
+TEST_F(TranslatorExamples, EveryExampleReadsBackWithTheExportersInstancesPlacementsFlagsModelsAndUnits) {
+    const std::vector<std::string> files = exampleFiles(testsupport::examplesFolder());
     ASSERT_GE(files.size(), 3u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
@@ -147,6 +152,8 @@ TEST_F(TranslatorExamples, EveryExampleReadsBackWithTheExportersInstancesPlaceme
             ASSERT_NE(found, expected.end());
             const Placement& placement = found->second;
             EXPECT_EQ(ref->placedModel()->name, placement.model);
+            EXPECT_EQ(ref->isFixed, placement.grounded);
+            EXPECT_EQ(ref->isFlexible, placement.flexible);
             ASSERT_EQ(placement.rotation.size(), 9u);
             for (int r = 0; r < 3; ++r)
                 for (int c = 0; c < 3; ++c)
@@ -176,7 +183,7 @@ TEST_F(TranslatorExamples, EveryExampleReadsBackWithTheExportersInstancesPlaceme
 }
 
 TEST_F(TranslatorExamples, EveryGeometryFileNamedInTheModelIsWrittenAndEveryPartIsCovered) {
-    for (const std::string& file : exampleFiles(CREO_PLUGIN_EXAMPLES_DIR)) {
+    for (const std::string& file : exampleFiles(testsupport::examplesFolder())) {
         SCOPED_TRACE(file);
         creo::Session session;
         creo::Model& root = creo::fillSession(session, fixture::loadFixture(file));

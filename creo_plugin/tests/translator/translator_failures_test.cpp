@@ -6,6 +6,7 @@
 #include "creo/FixtureSession.h"
 #include "fixture/FixtureLoader.h"
 #include "vyr_toolkit/CadFaults.h"
+#include "testsupport/Folders.h"
 
 using namespace translator_test;
 using vyr_toolkit::CadFaults;
@@ -77,7 +78,9 @@ const char* const kToolkitOperations[] = {
 // A sub-assembly in other units, unit walks, constraints, frames and STL files of both kinds.
 class TranslatorFailures : public TranslatorTest {
   protected:
-    TranslatorFailures() : root(creo::fillSession(session, fixture::loadFixture(kExample))) {}
+    TranslatorFailures()
+        : root(creo::fillSession(
+              session, fixture::loadFixture(testsupport::examplesFolder() + "/mixed_units.json"))) {}
 
     int run() {
         ExportSettings settings;
@@ -95,7 +98,6 @@ class TranslatorFailures : public TranslatorTest {
         EXPECT_EQ(std::filesystem::current_path().string(), directoryBefore);
     }
 
-    static constexpr const char* kExample = CREO_PLUGIN_EXAMPLES_DIR "/mixed_units.json";
     creo::Session session;
     creo::Model& root;
 };

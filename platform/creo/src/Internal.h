@@ -8,17 +8,25 @@
 
 // A constraint handle names one constraint of one component of `owner`; it holds the constraint's
 // two selections, which live as long as the handle (until the array is freed).
+// Failure keys are made only when a failure asks for one, since handles are made by the thousand.
 struct CreoSelectionHandle {
     creo::Model* owner = nullptr;
     const creo::ConstraintReference* reference = nullptr;
-    std::string key;  // failure key: owner, path and constraint, e.g. "ASM:12:0:asm"
+    int componentId = 0;
+    int index = 0;
+    const char* side = "";
+    // Failure key: owner, component id, constraint and side, e.g. "ASM:12:0:asm".
+    std::string key() const;
 };
 struct CreoConstraintHandle {
     creo::Constraint* constraint = nullptr;
     creo::Model* owner = nullptr;
-    std::string key;  // failure key: owner, component id and index, e.g. "ASM:12:0"
+    int componentId = 0;
+    int index = 0;
     CreoSelectionHandle assemblySide;
     CreoSelectionHandle componentSide;
+    // Failure key: owner, component id and index, e.g. "ASM:12:0".
+    std::string key() const;
 };
 
 namespace creo::detail {

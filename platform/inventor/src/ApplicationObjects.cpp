@@ -39,6 +39,42 @@ IDispatch* softwareVersion(const Session& session) {
     return object;
 }
 
+IDispatch* transaction(const Session& s, std::size_t index) {
+    DispatchObject* object = make(s, "Transaction", narrow(s->transactions[index].name));
+    // Ending or aborting an open transaction; one that is over refuses both.
+    const auto finish = [s, index](TransactionState state) {
+        return [s, index, state](Invocation&) {
+            TransactionRecord& record = s->transactions[index];
+            if (record.state != TransactionState::Open)
+                return E_FAIL;
+            record.state = state;
+            return S_OK;
+        };
+    };
+    object->method(dispid::TransactionEnd, "End", finish(TransactionState::Ended));
+    object->method(dispid::TransactionAbort, "Abort", finish(TransactionState::Aborted));
+    return object;
+}
+
+IDispatch* transactionManager(const Session& s) {
+    DispatchObject* object = make(s, "TransactionManager", "TransactionManager");
+    object->method(dispid::StartTransaction, "StartTransaction", [s](Invocation& call) {
+        IDispatch* target = nullptr;
+        std::wstring name;
+        HRESULT hr = call.object(0, target);
+        if (SUCCEEDED(hr))
+            hr = call.text(1, name);
+        if (FAILED(hr))
+            return hr;
+        const auto document = stateOf<DocumentData>(target);
+        if (!document)
+            return E_INVALIDARG;
+        s->transactions.push_back({document->displayName, name, TransactionState::Open});
+        return call.returnObject(transaction(s, s->transactions.size() - 1));
+    });
+    return object;
+}
+
 // A boolean property of the application's values.
 void flag(const Session& s, DispatchObject* object, DISPID id, const std::string& name, bool* value) {
     object->property(
@@ -85,6 +121,8 @@ IDispatch* application(const Session& session) {
                      [s](Invocation& call) { return call.returnObject(commandManager(s)); });
     object->property(dispid::UserInterfaceManager, "UserInterfaceManager",
                      [s](Invocation& call) { return call.returnObject(userInterfaceManager(s)); });
+    object->property(dispid::TransactionManager, "TransactionManager",
+                     [s](Invocation& call) { return call.returnObject(transactionManager(s)); });
     object->property(dispid::ActiveDocument, "ActiveDocument", [s](Invocation& call) {
         return call.returnObject(s->active ? document(s, s->active) : nullptr);
     });

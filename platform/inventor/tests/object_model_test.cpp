@@ -213,6 +213,19 @@ TEST_F(ObjectModelTest, MassPropertiesAndStylesAsTheCallsGiveThem) {
     }
     EXPECT_EQ(call(mass.get(), dispid::XYZMomentsOfInertia, out), S_OK);
     EXPECT_EQ(std::vector<double>(moments, moments + 6), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    // Out-arguments may also be references to variants, which take the value's type.
+    VARIANT targets[6];
+    std::vector<com::ComVariant> variants;
+    for (VARIANT& target : targets) {
+        VariantInit(&target);
+        com::ComVariant ref;
+        ref->vt = VT_BYREF | VT_VARIANT;
+        ref->pvarVal = &target;
+        variants.push_back(ref);
+    }
+    EXPECT_EQ(call(mass.get(), dispid::XYZMomentsOfInertia, variants), S_OK);
+    EXPECT_EQ(targets[5].vt, VT_R8);
+    EXPECT_EQ(targets[5].dblVal, 6.0);
 
     LONG source = 0;
     com::ComVariant sourceRef;
@@ -349,6 +362,59 @@ TEST_F(ObjectModelTest, ButtonsCategoriesBarsAndMenusStayAndButtonsFireTheirSink
     EXPECT_EQ(
         getText(getObject(bars.get(), dispid::Item, {text(L"Co:Bar")}).get(), dispid::CommandBarInternalName),
         L"Co:Bar");
+}
+
+TEST_F(ObjectModelTest, ABodyAddedToANewPartGivesItTheSolidAndTheMass) {
+    inventor::Session session;
+    build(session);
+    com::ComPtr<IDispatch> app = session.applicationObject();
+    com::ComPtr<IDispatch> documents = getObject(app.get(), dispid::Documents);
+    com::ComPtr<IDispatch> added = callObject(documents.get(), dispid::DocumentsAdd,
+                                              {integer(code::PartDocument), text(L""), boolean(false)});
+    ASSERT_TRUE(added);
+    EXPECT_EQ(getText(getObject(app.get(), dispid::ActiveDocument).get(), dispid::DisplayName), L"ROOT.iam");
+    com::ComPtr<IDispatch> definition = getObject(added.get(), dispid::PartComponentDefinition);
+    com::ComVariant v;
+    EXPECT_EQ(get(definition.get(), dispid::MassProperties, v), E_FAIL);
+
+    com::ComPtr<IDispatch> turned =
+        item(getObject(rootDefinition(app.get()).get(), dispid::Occurrences).get(), 2);
+    com::ComPtr<IDispatch> inverse = getObject(turned.get(), dispid::Transformation);
+    ASSERT_EQ(call(inverse.get(), dispid::Invert), S_OK);
+    com::ComPtr<IDispatch> bodies = getObject(turned.get(), dispid::SurfaceBodies);
+    ASSERT_EQ(getInteger(bodies.get(), dispid::Count), 1);
+    com::ComPtr<IDispatch> features =
+        getObject(getObject(definition.get(), dispid::Features).get(), dispid::NonParametricBaseFeatures);
+    EXPECT_TRUE(callObject(features.get(), dispid::NonParametricBaseFeaturesAdd,
+                           {object(item(bodies.get(), 1).get()), object(inverse.get())}));
+    const inventor::DocumentData& made = *session.data().documents.back();
+    ASSERT_EQ(made.baseFeatures.size(), 1u);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(made.baseFeatures[0].transform[r][c], r == c ? 1.0 : 0.0, 1e-12);
+    EXPECT_EQ(getNumber(getObject(definition.get(), dispid::MassProperties).get(), dispid::Mass), 2.0);
+    EXPECT_EQ(put(added.get(), dispid::DisplayName, text(L"PIN_2")), S_OK);
+    EXPECT_EQ(call(added.get(), dispid::Close, {boolean(true)}), S_OK);
+    EXPECT_EQ(made.closeCalls, 1);
+}
+
+TEST_F(ObjectModelTest, TransactionsEndOrAbortOnce) {
+    inventor::Session session;
+    build(session);
+    com::ComPtr<IDispatch> app = session.applicationObject();
+    com::ComPtr<IDispatch> manager = getObject(app.get(), dispid::TransactionManager);
+    com::ComPtr<IDispatch> document = getObject(app.get(), dispid::ActiveDocument);
+    com::ComPtr<IDispatch> first =
+        callObject(manager.get(), dispid::StartTransaction, {object(document.get()), text(L"Move")});
+    com::ComPtr<IDispatch> second =
+        callObject(manager.get(), dispid::StartTransaction, {object(document.get()), text(L"Turn")});
+    EXPECT_EQ(call(first.get(), dispid::TransactionEnd), S_OK);
+    EXPECT_EQ(call(first.get(), dispid::TransactionAbort), E_FAIL);
+    EXPECT_EQ(call(second.get(), dispid::TransactionAbort), S_OK);
+    ASSERT_EQ(session.data().transactions.size(), 2u);
+    EXPECT_EQ(session.data().transactions[0].state, inventor::TransactionState::Ended);
+    EXPECT_EQ(session.data().transactions[1].state, inventor::TransactionState::Aborted);
+    EXPECT_EQ(session.data().transactions[1].document, L"ROOT.iam");
 }
 
 // Members the export walk reads, each made to fail in turn on the object it is asked of.

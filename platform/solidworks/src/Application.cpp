@@ -56,7 +56,7 @@ Document* Application::findDocument(const std::wstring& pathOrTitle) const {
 
 fixture::GeometryCache& Application::geometry() {
     if (!geometry_)
-        geometry_ = std::make_unique<fixture::GeometryCache>();
+        geometry_ = std::make_shared<fixture::GeometryCache>();
     return *geometry_;
 }
 

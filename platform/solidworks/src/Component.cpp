@@ -51,7 +51,7 @@ HRESULT Component::IGetChildrenCount(long* count) {
 }
 
 HRESULT Component::IGetChildren(long count, IComponent2** out) {
-    if (out == nullptr)
+    if (out == nullptr && count > 0)
         return E_POINTER;
     for (long i = 0; i < count; ++i)
         out[i] = nullptr;

@@ -388,8 +388,10 @@ class DocumentBuilder {
         std::map<std::string, int> ordinals;
         for (const fixture::Component& c : owner.components) {
             const fixture::Model& placed = *source_.findModel(c.model);
-            const std::string base = c.name.empty() ? c.model : c.name;
-            const std::wstring instance = wide(base + "-" + std::to_string(++ordinals[base]));
+            // Named components keep their names, so every road names an instance alike; the others
+            // are numbered as the application numbers them.
+            const std::wstring instance =
+                wide(c.name.empty() ? c.model + "-" + std::to_string(++ordinals[c.model]) : c.name);
             Component& child = parent.addChild(instance, documents_.at(c.model));
             child.suppression = suppressed ? swComponentSuppressed : suppressionOf(c);
             child.visible = c.visible ? 1 : 0;

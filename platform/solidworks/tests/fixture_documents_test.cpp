@@ -68,39 +68,51 @@ TEST_F(FixtureDocumentsTest, EveryExampleOpensWithItsRootActive) {
 TEST_F(FixtureDocumentsTest, TreesNameComponentsByPathAndPlaceThemInMetresInTheHoldersCoordinates) {
     sw::Document& root = open("robot_arm.json");
     EXPECT_EQ(root.path, L"C:\\Models\\ROBOT_ARM.SLDASM");
-    sw::Component* shoulder = find(root, L"SHOULDER-1");
+    sw::Component* shoulder = find(root, L"SHOULDER");
     ASSERT_NE(shoulder, nullptr);
     EXPECT_NEAR(shoulder->transform.values[11], 0.14, 1e-12);
-    sw::Component* bracket = find(root, L"SHOULDER-1/BRACKET-1");
+    sw::Component* bracket = find(root, L"SHOULDER/BRACKET");
     ASSERT_NE(bracket, nullptr);
     ASSERT_NE(bracket->document, nullptr);
     EXPECT_EQ(bracket->document->key(), "SHOULDER_BRACKET");
     // The sub-assembly document has a tree of its own, named from itself down.
     sw::Document* sub = shoulder->document;
     ASSERT_NE(sub, nullptr);
-    EXPECT_NE(find(*sub, L"BRACKET-1"), nullptr);
+    EXPECT_NE(find(*sub, L"BRACKET"), nullptr);
     EXPECT_FALSE(sub->visible);
     // A 30 degree turn about z: the x axis's image is row 0.
     EXPECT_NEAR(shoulder->transform.values[0], std::cos(M_PI / 6), 1e-12);
     EXPECT_NEAR(shoulder->transform.values[1], std::sin(M_PI / 6), 1e-12);
     // Nested components carry the chain of placements.
-    const sw::Component* inSub = find(*sub, L"BRACKET-1");
+    const sw::Component* inSub = find(*sub, L"BRACKET");
     const sw::Transform chained = inSub->transform.followedBy(shoulder->transform);
     for (std::size_t i = 0; i < 12; ++i)
         EXPECT_NEAR(bracket->transform.values[i], chained.values[i], 1e-12) << i;
 }
 
+TEST_F(FixtureDocumentsTest, UnnamedComponentsAreNumberedPerModel) {
+    sw::Document& root =
+        sw::openFixture(*application.get(), fixture::parseFixture(R"({"root": "A", "models": [
+        {"name": "A", "kind": "assembly", "components": [{"model": "P"}, {"name": "KEPT", "model": "P"}, {"model": "P"}]},
+        {"name": "P", "kind": "part", "shape": {"primitives": [{"kind": "box", "size": [1, 1, 1]}]}}]})",
+                                                                  "names.json"));
+    std::vector<std::wstring> names;
+    for (const auto& child : root.activeConfiguration()->rootComponent->children)
+        names.push_back(child->name);
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"P-1", L"KEPT", L"P-2"}));
+}
+
 TEST_F(FixtureDocumentsTest, StatesComeFromTheNeutralFields) {
     sw::Document& root = open("robot_arm.json");
-    EXPECT_EQ(find(root, L"TOOL_CHANGER-1")->suppression, sw::swComponentSuppressed);
-    EXPECT_EQ(find(root, L"CABLE_CLIP-1")->suppression, sw::swComponentFullyResolved);
-    EXPECT_EQ(find(root, L"CAMERA-1")->visible, 0);
-    EXPECT_EQ(find(root, L"BASE-1")->fixed, 1);
-    EXPECT_EQ(find(root, L"CAMERA-1")->fixed, 0);
+    EXPECT_EQ(find(root, L"TOOL_CHANGER")->suppression, sw::swComponentSuppressed);
+    EXPECT_EQ(find(root, L"CABLE_CLIP")->suppression, sw::swComponentFullyResolved);
+    EXPECT_EQ(find(root, L"CAMERA")->visible, 0);
+    EXPECT_EQ(find(root, L"BASE")->fixed, 1);
+    EXPECT_EQ(find(root, L"CAMERA")->fixed, 0);
     // Flexible exactly when a component below is underconstrained.
-    EXPECT_EQ(find(root, L"UPPER_ARM-1")->solving, 1);
-    EXPECT_EQ(find(root, L"SHOULDER-1")->solving, 0);
-    EXPECT_EQ(find(root, L"UPPER_ARM-1/WRIST-1")->solving, 0);
+    EXPECT_EQ(find(root, L"UPPER_ARM")->solving, 1);
+    EXPECT_EQ(find(root, L"SHOULDER")->solving, 0);
+    EXPECT_EQ(find(root, L"UPPER_ARM/WRIST")->solving, 0);
 }
 
 TEST_F(FixtureDocumentsTest, MatesJoinEntitiesOfTheHoldersTree) {
@@ -112,7 +124,7 @@ TEST_F(FixtureDocumentsTest, MatesJoinEntitiesOfTheHoldersTree) {
     ASSERT_EQ(concentric->mate->entities.size(), 2u);
     const sw::MateEntity& pin = *concentric->mate->entities[1].get();
     EXPECT_EQ(pin.referenceType, 1);
-    EXPECT_EQ(pin.component->name, L"PIN-1");
+    EXPECT_EQ(pin.component->name, L"PIN");
     // The pin axis starts at the pin's origin, placed 20 mm below the assembly's.
     ASSERT_GE(pin.parameters.size(), 6u);
     EXPECT_NEAR(pin.parameters[2], -0.02, 1e-12);

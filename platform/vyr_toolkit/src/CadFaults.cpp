@@ -4,8 +4,6 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "vyr_toolkit/ToolkitCalls.h"
-
 namespace vyr_toolkit {
 namespace {
 
@@ -89,7 +87,6 @@ void CadFaults::enter(const std::string& operation) {
         std::lock_guard<std::mutex> lock(t.mutex);
         ++t.calls[operation];
     }
-    ToolkitCalls::record(operation);
     VyrtError ignored;
     if (take(operation, true, ignored))
         throw std::runtime_error(operation + " failed");

@@ -7,7 +7,6 @@
 #include "vyr_toolkit/CadModelRef.h"
 #include "vyr_toolkit/Constrain.h"
 #include "vyr_toolkit/LiveObjects.h"
-#include "vyr_toolkit/ToolkitCalls.h"
 
 using namespace vyr_toolkit;
 
@@ -115,13 +114,3 @@ TEST(CadModel, MissingArraysAreRefused) {
 }
 
 }  // namespace
-
-TEST(ToolkitCalls, CountEveryCadOperationAnsweredOrFailed) {
-    using vyr_toolkit::ToolkitCalls;
-    const std::size_t before = ToolkitCalls::count("CadModel");
-    CadFaults::throwNext("CadModel");
-    EXPECT_THROW(model("refused"), std::runtime_error);
-    auto made = model("made");
-    EXPECT_EQ(ToolkitCalls::count("CadModel"), before + 2);
-    EXPECT_EQ(ToolkitCalls::count("NoSuchOperation"), 0u);
-}

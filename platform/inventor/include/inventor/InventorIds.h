@@ -35,7 +35,11 @@ constexpr DISPID UserName = 0x300013D;
 constexpr DISPID ApplicationOptions = 0x3000155;
 constexpr DISPID UserInterfaceManager = 0x3000156;
 constexpr DISPID Ready = 0x300015E;
-constexpr DISPID BatchOption = 0x300D712;  // integer property of the options object
+constexpr DISPID BatchOption = 0x300D712;         // integer property of the options object
+constexpr DISPID TransactionManager = 0x3000145;  // ours
+constexpr DISPID StartTransaction = 0x3005101;    // ours: (document, display name)
+constexpr DISPID TransactionEnd = 0x3005201;      // ours
+constexpr DISPID TransactionAbort = 0x3005202;    // ours
 
 // Add-in site and add-ins.
 constexpr DISPID SiteApplication = 0x3001401;

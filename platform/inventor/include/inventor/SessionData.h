@@ -8,6 +8,7 @@
 #include "inventor/ApplicationData.h"
 #include "inventor/CallMonitor.h"
 #include "inventor/DocumentData.h"
+#include "inventor/TransactionRecord.h"
 #include "inventor/TranslationRecord.h"
 #include "inventor/UserInterfaceData.h"
 
@@ -29,6 +30,7 @@ struct SessionData {
     std::shared_ptr<fixture::GeometryCache> geometry;
     UserInterfaceData ui;
     std::vector<TranslationRecord> translations;
+    std::vector<TransactionRecord> transactions;
     // The two event sources live as long as the session, so that sinks stay advised.
     com::ComPtr<DispatchObject> applicationEvents;
     com::ComPtr<DispatchObject> userInterfaceEvents;

@@ -86,6 +86,8 @@ class VYR_VISIBLE Application : public ComObject<ISldWorks> {
 
     // Geometry behind documents filled from a fixture; save-as writes its files.
     fixture::GeometryCache& geometry();
+    // Solids built once for several applications (each part model's shape is built only once).
+    void shareGeometry(std::shared_ptr<fixture::GeometryCache> cache) { geometry_ = std::move(cache); }
     // Keeps a fixture that documents point into, for the application's life.
     void keepFixture(std::unique_ptr<fixture::Fixture> fixture);
     // Writes the document's solid to `path` as its extension says (.STEP, .STL), recorded in `saves`.
@@ -175,7 +177,7 @@ class VYR_VISIBLE Application : public ComObject<ISldWorks> {
     std::vector<com::ComPtr<Document>> documents_;
     Document* active_{nullptr};
     com::ComPtr<MathUtility> mathUtility_;
-    std::unique_ptr<fixture::GeometryCache> geometry_;
+    std::shared_ptr<fixture::GeometryCache> geometry_;
     std::vector<std::unique_ptr<fixture::Fixture>> fixtures_;
 
     com::ComPtr<EventSource> events_{make<EventSource>(std::vector<IID>{DIID_DSldWorksEvents}, "")};

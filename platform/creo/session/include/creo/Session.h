@@ -1,17 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "creo/Failures.h"
 #include "creo/MessageLog.h"
 #include "creo/Model.h"
+#include "creo/PointerTable.h"
 
 namespace creo {
 
@@ -75,8 +78,15 @@ class VYR_VISIBLE Session {
     std::size_t liveAllocations(const std::string& kind) const;
     std::size_t totalAllocations() const { return totalAllocations_; }
 
-    // Used by the toolkit functions.
-    ProError enter(const char* call, const std::function<std::string()>& objectKey);
+    // Used by the toolkit functions. `objectKey` names the object for failures that are due on one
+    // object only; it is made only while some failure is due, so counting a call stays cheap.
+    template <class ObjectKey>
+    ProError enter(const char* call, ObjectKey&& objectKey) {
+        ++callCounts_[call];
+        if (failures_.empty())
+            return PRO_TK_NO_ERROR;
+        return failures_.check(call, std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
+    }
     void track(const void* allocation, const char* kind);
     bool untrack(const void* allocation);
     bool tracked(const void* allocation) const { return live_.count(allocation) != 0; }
@@ -87,7 +97,7 @@ class VYR_VISIBLE Session {
     Model& addModel(const std::wstring& name, int type, UnitSystem units);
 
     std::vector<std::unique_ptr<Model>> models_;
-    std::unordered_set<const void*> modelHandles_;
+    PointerTable<bool> modelHandles_;
     Model* currentModel_ = nullptr;
     Failures failures_;
     MessageLog messages_;
@@ -95,7 +105,7 @@ class VYR_VISIBLE Session {
     std::vector<MassCall> massCalls_;
     // Keyed by the name's address: every function passes its own literal, so counting a call
     // costs no hashing of its text.
-    std::unordered_map<const char*, std::size_t> callCounts_;
+    PointerTable<std::size_t> callCounts_;
     std::unordered_map<const void*, const char*> live_;
     std::size_t totalAllocations_ = 0;
     Session* previous_ = nullptr;

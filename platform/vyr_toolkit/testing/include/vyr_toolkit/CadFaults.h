@@ -11,6 +11,8 @@ namespace vyr_toolkit {
 // name for its constructor ("CadModel", "Cad2MB", ...) or "Class::method" ("CadModel::addCS",
 // "AssemComp::createAssemComp", "Cad2MB::writeToXML", "CadUnit::set", ...). The next `count` calls
 // of it throw std::runtime_error, or, for "Cad2MB::writeToXML", return `status` after filling the text.
+// The model side takes part where a test must tell a toolkit call from a binding that writes a
+// member itself ("Joint::setType").
 class VYR_TOOLKIT_API CadFaults {
   public:
     static void throwNext(const std::string& operation, int count = 1);
