@@ -49,7 +49,11 @@ bool UidLess::operator()(const std::wstring& a, const std::wstring& b) const {
     }
     if (a.size() != b.size())
         return a.size() < b.size();
-    return a < b;
+    // Texts that differ only in case: the lower-case letter first, as the user's locale sorts them.
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return std::iswlower(static_cast<wint_t>(a[i])) != 0;
+    return false;
 }
 
 ExportAssemblyXML::ExportAssemblyXML(IDispatch* app) : ExportBase(app) {}
