@@ -27,7 +27,7 @@ Session* Session::current() {
 Model& Session::addModel(const std::wstring& name, int type, UnitSystem units) {
     models_.push_back(std::make_unique<Model>(name, type, std::move(units)));
     Model& model = *models_.back();
-    modelHandles_.insert(&model);
+    modelHandles_[&model] = true;
     return model;
 }
 
@@ -48,19 +48,15 @@ Model* Session::findModel(const std::wstring& name) {
 
 Model* Session::model(ProMdl handle) const {
     auto* model = reinterpret_cast<Model*>(handle);
-    if (model != nullptr && model == lastHandle_)
-        return model;
-    if (modelHandles_.count(model) == 0)
-        return nullptr;
-    lastHandle_ = model;
-    return model;
+    return model != nullptr && modelHandles_.find(model) != nullptr ? model : nullptr;
 }
 
 std::size_t Session::callCount(std::string_view call) const {
     std::size_t count = 0;
-    for (const auto& entry : callCounts_)
-        if (call == entry.first)
-            count += entry.second;
+    callCounts_.forEach([&](const void* name, std::size_t calls) {
+        if (call == static_cast<const char*>(name))
+            count += calls;
+    });
     return count;
 }
 

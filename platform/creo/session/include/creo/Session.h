@@ -14,6 +14,7 @@
 #include "creo/Failures.h"
 #include "creo/MessageLog.h"
 #include "creo/Model.h"
+#include "creo/PointerTable.h"
 
 namespace creo {
 
@@ -96,9 +97,7 @@ class VYR_VISIBLE Session {
     Model& addModel(const std::wstring& name, int type, UnitSystem units);
 
     std::vector<std::unique_ptr<Model>> models_;
-    std::unordered_set<const void*> modelHandles_;
-    // The handle looked up last: toolkit calls mostly ask for one model several times in a row.
-    mutable const void* lastHandle_ = nullptr;
+    PointerTable<bool> modelHandles_;
     Model* currentModel_ = nullptr;
     Failures failures_;
     MessageLog messages_;
@@ -106,7 +105,7 @@ class VYR_VISIBLE Session {
     std::vector<MassCall> massCalls_;
     // Keyed by the name's address: every function passes its own literal, so counting a call
     // costs no hashing of its text.
-    std::unordered_map<const char*, std::size_t> callCounts_;
+    PointerTable<std::size_t> callCounts_;
     std::unordered_map<const void*, const char*> live_;
     std::size_t totalAllocations_ = 0;
     Session* previous_ = nullptr;
