@@ -362,8 +362,10 @@ void Application::shutDown() {
     unloadAddins();
     for (const com::ComPtr<Document>& document : documents_)
         documentEvents(*document.get()).disconnectAll();
-    callback_.reset();
+    // Connections an add-in failed to end are dropped while the add-in still lives: its sinks are
+    // parts of it.
     events_->disconnectAll();
+    callback_.reset();
 }
 
 }  // namespace sw
