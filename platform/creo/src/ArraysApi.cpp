@@ -19,10 +19,15 @@ ArrayHeader* headerOf(ProArray array) {
     return reinterpret_cast<ArrayHeader*>(static_cast<char*>(array) - sizeof(ArrayHeader));
 }
 
+void releaseArray(const void* array) {
+    std::free(headerOf(const_cast<void*>(array)));
+}
+
 }  // namespace
 
-CREO_TOOLKIT_API ProError ProArrayAlloc(int count, int elementSize, int growBy, ProArray* array) {
-    CREO_ENTER("ProArrayAlloc", std::string());
+// The work of the array functions, also for the stand-in's own functions: those are one call of the
+// toolkit each, and neither count nor fail as the array calls inside them.
+ProError creo::detail::arrayAlloc(Session& session, int count, int elementSize, int growBy, ProArray* array) {
     if (array == nullptr || count < 0 || elementSize <= 0)
         return PRO_TK_BAD_INPUTS;
     int capacity = count > 0 ? count : 1;
@@ -32,30 +37,27 @@ CREO_TOOLKIT_API ProError ProArrayAlloc(int count, int elementSize, int growBy, 
         return PRO_TK_OUT_OF_MEMORY;
     *header = ArrayHeader{elementSize, count, capacity, growBy > 0 ? growBy : 1};
     *array = reinterpret_cast<char*>(header) + sizeof(ArrayHeader);
-    session->track(*array, "array");
+    session.track(*array, "array", releaseArray);
     return PRO_TK_NO_ERROR;
 }
 
-CREO_TOOLKIT_API ProError ProArrayFree(ProArray* array) {
-    CREO_ENTER("ProArrayFree", std::string());
-    if (array == nullptr || *array == nullptr || !session->untrack(*array))
+ProError creo::detail::arrayFree(Session& session, ProArray* array) {
+    if (array == nullptr || *array == nullptr || !session.untrack(*array))
         return PRO_TK_BAD_INPUTS;
     std::free(headerOf(*array));
     *array = nullptr;
     return PRO_TK_NO_ERROR;
 }
 
-CREO_TOOLKIT_API ProError ProArraySizeGet(ProArray array, int* size) {
-    CREO_ENTER("ProArraySizeGet", std::string());
-    if (array == nullptr || size == nullptr || !session->tracked(array))
+ProError creo::detail::arraySize(Session& session, ProArray array, int* size) {
+    if (array == nullptr || size == nullptr || !session.tracked(array))
         return PRO_TK_BAD_INPUTS;
     *size = headerOf(array)->count;
     return PRO_TK_NO_ERROR;
 }
 
-CREO_TOOLKIT_API ProError ProArrayObjectAdd(ProArray* array, int at, int count, const void* objects) {
-    CREO_ENTER("ProArrayObjectAdd", std::string());
-    if (array == nullptr || *array == nullptr || !session->tracked(*array) || count < 0 || objects == nullptr)
+ProError creo::detail::arrayAdd(Session& session, ProArray* array, int at, int count, const void* objects) {
+    if (array == nullptr || *array == nullptr || !session.tracked(*array) || count < 0 || objects == nullptr)
         return PRO_TK_BAD_INPUTS;
     ArrayHeader* header = headerOf(*array);
     if (at < 0 || at > header->count)
@@ -68,11 +70,11 @@ CREO_TOOLKIT_API ProError ProArrayObjectAdd(ProArray* array, int at, int count, 
             header, sizeof(ArrayHeader) + static_cast<std::size_t>(capacity) * header->elementSize));
         if (grown == nullptr)
             return PRO_TK_OUT_OF_MEMORY;
-        session->untrack(*array);
+        session.untrack(*array);
         header = grown;
         header->capacity = capacity;
         *array = reinterpret_cast<char*>(header) + sizeof(ArrayHeader);
-        session->track(*array, "array");
+        session.track(*array, "array", releaseArray);
     }
     char* data = static_cast<char*>(*array);
     std::size_t size = static_cast<std::size_t>(header->elementSize);
@@ -80,4 +82,24 @@ CREO_TOOLKIT_API ProError ProArrayObjectAdd(ProArray* array, int at, int count, 
     std::memcpy(data + at * size, objects, count * size);
     header->count += count;
     return PRO_TK_NO_ERROR;
+}
+
+CREO_TOOLKIT_API ProError ProArrayAlloc(int count, int elementSize, int growBy, ProArray* array) {
+    CREO_ENTER("ProArrayAlloc", std::string());
+    return arrayAlloc(*session, count, elementSize, growBy, array);
+}
+
+CREO_TOOLKIT_API ProError ProArrayFree(ProArray* array) {
+    CREO_ENTER("ProArrayFree", std::string());
+    return arrayFree(*session, array);
+}
+
+CREO_TOOLKIT_API ProError ProArraySizeGet(ProArray array, int* size) {
+    CREO_ENTER("ProArraySizeGet", std::string());
+    return arraySize(*session, array, size);
+}
+
+CREO_TOOLKIT_API ProError ProArrayObjectAdd(ProArray* array, int at, int count, const void* objects) {
+    CREO_ENTER("ProArrayObjectAdd", std::string());
+    return arrayAdd(*session, array, at, count, objects);
 }

@@ -21,15 +21,16 @@ ProError collectConstraints(Session& session, ProAsmcomp* component, ProAsmcompc
     if (!found->hasConstraintArray)
         return PRO_TK_E_NOT_FOUND;
     ProArray array = nullptr;
-    ProError status = ProArrayAlloc(0, sizeof(ProAsmcompconstraint), 4, &array);
+    ProError status = arrayAlloc(session, 0, sizeof(ProAsmcompconstraint), 4, &array);
     if (status != PRO_TK_NO_ERROR)
         return status;
     int index = 0;
     for (Constraint& constraint : found->constraints) {
         auto* handle =
             makeConstraintHandle(constraint, session.model(component->owner), component->id, index++);
-        session.track(handle, "constraint");
-        ProArrayObjectAdd(&array, -1, 1, &handle);
+        session.track(handle, "constraint",
+                      [](const void* h) { delete static_cast<const CreoConstraintHandle*>(h); });
+        arrayAdd(session, &array, -1, 1, &handle);
     }
     *constraints = static_cast<ProAsmcompconstraint*>(array);
     return PRO_TK_NO_ERROR;
@@ -84,13 +85,13 @@ CREO_TOOLKIT_API ProError ProAsmcompconstraintArrayFree(ProAsmcompconstraint* co
     if (constraints == nullptr || !session->tracked(constraints))
         return PRO_TK_BAD_INPUTS;
     int count = 0;
-    ProArraySizeGet(constraints, &count);
+    arraySize(*session, constraints, &count);
     for (int i = 0; i < count; ++i) {
         if (session->untrack(constraints[i]))
             delete constraints[i];
     }
     ProArray array = constraints;
-    return ProArrayFree(&array);
+    return arrayFree(*session, &array);
 }
 
 CREO_TOOLKIT_API ProError ProAsmcompconstraintAttributesGet(ProAsmcompconstraint constraint,

@@ -52,4 +52,14 @@ Model* modelOf(Session& session, ProMdl handle);
 // The feature an item names, or null.
 Component* featureOf(Session& session, const ProModelitem* item);
 
+// Frees a geometry item's data with what it points to.
+void releaseGeometryData(const void* data);
+
+// The array functions' work without counting a call or failing on demand, for the stand-in's own
+// functions (see ArraysApi.cpp).
+ProError arrayAlloc(Session& session, int count, int elementSize, int growBy, ProArray* array);
+ProError arrayFree(Session& session, ProArray* array);
+ProError arraySize(Session& session, ProArray array, int* size);
+ProError arrayAdd(Session& session, ProArray* array, int at, int count, const void* objects);
+
 }  // namespace creo::detail
