@@ -7,53 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "BenchFolder.h"
+#include "HeapCounter.h"
 #include "XMLExporter.h"
 #include "creo/Session.h"
-
-namespace {
-
-std::atomic<long long> liveBytes{0};
-std::atomic<long long> peakBytes{0};
-
-void noteAllocation(long long bytes) {
-    long long now = liveBytes.fetch_add(bytes) + bytes;
-    long long peak = peakBytes.load();
-    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
-    }
-}
-
-}  // namespace
-
-// Each block carries its size in front, so that frees can be counted too.
-void* operator new(std::size_t size) {
-    void* block = std::malloc(size + 16);
-    if (block == nullptr)
-        throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = size;
-    noteAllocation(static_cast<long long>(size));
-    return static_cast<char*>(block) + 16;
-}
-
-void operator delete(void* pointer) noexcept {
-    if (pointer == nullptr)
-        return;
-    void* block = static_cast<char*>(pointer) - 16;
-    liveBytes.fetch_sub(static_cast<long long>(*static_cast<std::size_t*>(block)));
-    std::free(block);
-}
-
-void operator delete(void* pointer, std::size_t) noexcept {
-    operator delete(pointer);
-}
 
 namespace {
 
@@ -113,42 +76,22 @@ struct SyntheticAssembly {
     }
 };
 
-// One folder per run, removed with everything in it when the benchmark ends.
-class BenchFolder {
-  public:
-    BenchFolder()
-        : path_((std::filesystem::temp_directory_path() / ("creo_export_bench_" + std::to_string(getpid())))
-                    .string()) {
-        std::filesystem::create_directories(path_);
-    }
-    ~BenchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 void BM_CreoExport(benchmark::State& state) {
     const int instances = static_cast<int>(state.range(0));
     SyntheticAssembly assembly(instances);
-    const BenchFolder benchFolder;
+    const BenchFolder benchFolder("creo_export_bench");
     const std::string& folder = benchFolder.path();
     long long peak = 0;
     std::uintmax_t xmlBytes = 0;
     for (auto _ : state) {
-        const long long before = liveBytes.load();
-        peakBytes.store(before);
+        const long long before = HeapCounter::live();
+        HeapCounter::resetPeak();
         {
             XMLExporter exporter(folder, "synthetic.xml", assembly.root->handle());
             exporter.SetGeometryFormat(static_cast<GeometryFormat>(-1));  // no geometry files
             benchmark::DoNotOptimize(exporter.Export());
         }
-        peak = std::max(peak, peakBytes.load() - before);
+        peak = std::max(peak, HeapCounter::peak() - before);
         xmlBytes = std::filesystem::file_size(folder + "/synthetic.xml");
     }
     struct rusage usage {};

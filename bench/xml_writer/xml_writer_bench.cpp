@@ -1,5 +1,7 @@
 // Throughput of the description writer against the bound (the same bytes in one fwrite) and against
-// building and saving the same document with a DOM library.
+// building and saving the same document with a DOM library, given the same number text and the same
+// conversion of names into UTF-8. Two documents: names in ASCII, and names with letters of the local
+// code page beyond ASCII, so that the conversion is measured too.
 
 #include <benchmark/benchmark.h>
 
@@ -16,8 +18,10 @@
 
 #include <pugixml.hpp>
 
+#include "NumberText.h"
 #include "XMLWriter.h"
 #include "mbixml.h"
+#include "vyr_toolkit/util.h"
 
 namespace {
 
@@ -55,46 +59,52 @@ struct Description {
     std::vector<PartData> parts;
 };
 
-// Numbers as a CAD system gives them: full-precision rotations, positions in millimetres.
-const Description& description() {
-    static const Description data = [] {
-        Description d;
-        d.parts.reserve(kParts);
-        for (int p = 0; p < kParts; ++p) {
-            PartData part;
-            part.name = "bracket_" + std::to_string(p);
-            part.uid = part.name + "_prt";
-            part.file = part.name + ".prt";
-            part.geometryFile = part.name + "_prt.stp";
-            part.mass = 0.125 + p * 1e-3 / 7.0;
-            for (int i = 0; i < 3; ++i)
-                part.centerOfMass[i] = std::sin(p + i) * 37.0;
-            for (int i = 0; i < 6; ++i)
-                part.inertia[i] = (i < 3 ? 1.0 : 1e-3) * (1.0 + std::cos(p * 0.37 + i)) / 3.0;
-            d.parts.push_back(part);
-        }
-        d.instances.reserve(kInstances);
-        for (int n = 0; n < kInstances; ++n) {
-            InstanceData instance;
-            const PartData& part = d.parts[n % kParts];
-            instance.name = part.name + "<" + std::to_string(n / kParts) + ">";
-            instance.uid = 100 + n;
-            instance.entityUid = part.uid;
-            const double angle = n * 0.001;
-            const double c = std::cos(angle), s = std::sin(angle);
-            const double rotation[9] = {c, -s, 0.0, s, c, 0.0, 0.0, 0.0, 1.0};
-            for (int i = 0; i < 9; ++i)
-                instance.rotation[i] = rotation[i];
-            for (int i = 0; i < 3; ++i)
-                instance.translation[i] = (n % 97) * 12.5 / 3.0 + i;
-            for (int k = 0; k < 4; ++k)
-                instance.colours[k] = {0.2 + k * 0.1, 0.5, 0.75 / 3.0, 1.0};
-            instance.shininess = 0.3;
-            d.instances.push_back(instance);
-        }
-        return d;
-    }();
-    return data;
+// Numbers as a CAD system gives them: full-precision rotations, positions in millimetres. Names in
+// ASCII, or (`accented`) with two letters that the default local code page, Windows-1252, holds
+// beyond ASCII.
+Description makeDescription(bool accented) {
+    Description d;
+    const std::string stem = accented ? "b\xFCgel_\xE4" : "bracket_";
+    d.parts.reserve(kParts);
+    for (int p = 0; p < kParts; ++p) {
+        PartData part;
+        part.name = stem + std::to_string(p);
+        part.uid = part.name + "_prt";
+        part.file = part.name + ".prt";
+        part.geometryFile = part.name + "_prt.stp";
+        part.mass = 0.125 + p * 1e-3 / 7.0;
+        for (int i = 0; i < 3; ++i)
+            part.centerOfMass[i] = std::sin(p + i) * 37.0;
+        for (int i = 0; i < 6; ++i)
+            part.inertia[i] = (i < 3 ? 1.0 : 1e-3) * (1.0 + std::cos(p * 0.37 + i)) / 3.0;
+        d.parts.push_back(part);
+    }
+    d.instances.reserve(kInstances);
+    for (int n = 0; n < kInstances; ++n) {
+        InstanceData instance;
+        const PartData& part = d.parts[n % kParts];
+        instance.name = part.name + "<" + std::to_string(n / kParts) + ">";
+        instance.uid = 100 + n;
+        instance.entityUid = part.uid;
+        const double angle = n * 0.001;
+        const double c = std::cos(angle), s = std::sin(angle);
+        const double rotation[9] = {c, -s, 0.0, s, c, 0.0, 0.0, 0.0, 1.0};
+        for (int i = 0; i < 9; ++i)
+            instance.rotation[i] = rotation[i];
+        for (int i = 0; i < 3; ++i)
+            instance.translation[i] = (n % 97) * 12.5 / 3.0 + i;
+        for (int k = 0; k < 4; ++k)
+            instance.colours[k] = {0.2 + k * 0.1, 0.5, 0.75 / 3.0, 1.0};
+        instance.shininess = 0.3;
+        d.instances.push_back(instance);
+    }
+    return d;
+}
+
+const Description& description(bool accented) {
+    static const Description ascii = makeDescription(false);
+    static const Description local = makeDescription(true);
+    return accented ? local : ascii;
 }
 
 const char* const kColourNames[4] = {mbixml::AMBIENT, mbixml::DIFFUSE, mbixml::SPECULAR, mbixml::EMISSIVE};
@@ -111,8 +121,8 @@ fs::path benchFolder() {
     return folder;
 }
 
-bool writeWithXMLWriter(const std::string& path) {
-    const Description& d = description();
+bool writeWithXMLWriter(const std::string& path, bool accented) {
+    const Description& d = description(accented);
     XMLWriter writer(path);
     writer.OpenStartTag(mbixml::ROOT_ELEMENT);
     writer.WriteStringAttribute("version", mbixml::FORMAT_VERSION);
@@ -177,22 +187,26 @@ bool writeWithXMLWriter(const std::string& path) {
     return writer.Close();
 }
 
-// The DOM library has no number lists, so lists are formatted the fastest way we know.
+// The DOM library has no number lists: lists are formatted with the writer's own number text.
 std::string numberList(const double* values, int count) {
     std::string text;
-    char buffer[32];
+    char buffer[xmlnumber::kMaxLength];
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             text += ' ';
         const double v = std::fabs(values[i]) < 1e-16 ? 0.0 : values[i];
-        text.append(buffer,
-                    std::to_chars(buffer, buffer + sizeof(buffer), v, std::chars_format::general, 17).ptr);
+        text.append(buffer, xmlnumber::format(buffer, v));
     }
     return text;
 }
 
-bool writeWithPugixml(const std::string& path) {
-    const Description& d = description();
+// Names reach the DOM as UTF-8, made from the local code page as the writer makes them.
+std::string utf8(const std::string& local) {
+    return util::to_utf8_String(local);
+}
+
+bool writeWithPugixml(const std::string& path, bool accented) {
+    const Description& d = description(accented);
     pugi::xml_document document;
     pugi::xml_node declaration = document.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -208,9 +222,9 @@ bool writeWithPugixml(const std::string& path) {
     pugi::xml_node tree = rootAssembly.append_child(mbixml::INSTANCE_TREE);
     for (const InstanceData& instance : d.instances) {
         pugi::xml_node node = tree.append_child(mbixml::INSTANCE);
-        node.append_attribute("name") = instance.name.c_str();
+        node.append_attribute("name") = utf8(instance.name).c_str();
         node.append_attribute("uid") = instance.uid;
-        node.append_attribute("entityUid") = instance.entityUid.c_str();
+        node.append_attribute("entityUid") = utf8(instance.entityUid).c_str();
         pugi::xml_node transform = node.append_child(mbixml::TRANSFORM);
         transform.append_child(mbixml::ROTATION).text() = numberList(instance.rotation, 9).c_str();
         transform.append_child(mbixml::TRANSLATION).text() = numberList(instance.translation, 3).c_str();
@@ -228,17 +242,17 @@ bool writeWithPugixml(const std::string& path) {
     pugi::xml_node parts = root.append_child(mbixml::PARTS);
     for (const PartData& part : d.parts) {
         pugi::xml_node node = parts.append_child(mbixml::PART);
-        node.append_attribute("name") = part.name.c_str();
-        node.append_attribute("uid") = part.uid.c_str();
+        node.append_attribute("name") = utf8(part.name).c_str();
+        node.append_attribute("uid") = utf8(part.uid).c_str();
         pugi::xml_node file = node.append_child(mbixml::PART_FILE);
-        file.append_attribute("name") = part.file.c_str();
+        file.append_attribute("name") = utf8(part.file).c_str();
         file.append_attribute("type") = "ProEngineer Part";
         pugi::xml_node mass = node.append_child(mbixml::MASS_PROPERTIES);
         mass.append_child(mbixml::MASS).text() = numberList(&part.mass, 1).c_str();
         mass.append_child(mbixml::CENTER_OF_MASS).text() = numberList(part.centerOfMass, 3).c_str();
         mass.append_child(mbixml::INERTIA).text() = numberList(part.inertia, 6).c_str();
         pugi::xml_node geometry = node.append_child("GeometryFile");
-        geometry.append_attribute("name") = part.geometryFile.c_str();
+        geometry.append_attribute("name") = utf8(part.geometryFile).c_str();
         geometry.append_attribute("type") = "STEP";
     }
     // One line per tag, no indentation, like the streaming writer.
@@ -251,11 +265,13 @@ std::uintmax_t fileSize(const std::string& path) {
     return error ? 0 : size;
 }
 
+// The benchmarks' argument picks the document: 0 ASCII names, 1 names beyond ASCII.
 void BM_XMLWriter(benchmark::State& state) {
+    const bool accented = state.range(0) != 0;
     const std::string path = (benchFolder() / "xmlwriter.xml").string();
-    description();
+    description(accented);
     for (auto _ : state) {
-        if (!writeWithXMLWriter(path)) {
+        if (!writeWithXMLWriter(path, accented)) {
             state.SkipWithError("XMLWriter could not write the file");
             break;
         }
@@ -266,7 +282,7 @@ void BM_XMLWriter(benchmark::State& state) {
 void BM_RawWrite(benchmark::State& state) {
     const std::string source = (benchFolder() / "source.xml").string();
     const std::string path = (benchFolder() / "raw.xml").string();
-    writeWithXMLWriter(source);
+    writeWithXMLWriter(source, state.range(0) != 0);
     std::ifstream in(source, std::ios::binary);
     std::ostringstream read;
     read << in.rdbuf();
@@ -283,10 +299,11 @@ void BM_RawWrite(benchmark::State& state) {
 }
 
 void BM_Pugixml(benchmark::State& state) {
+    const bool accented = state.range(0) != 0;
     const std::string path = (benchFolder() / "pugixml.xml").string();
-    description();
+    description(accented);
     for (auto _ : state) {
-        if (!writeWithPugixml(path)) {
+        if (!writeWithPugixml(path, accented)) {
             state.SkipWithError("pugixml could not save the file");
             break;
         }
@@ -294,9 +311,9 @@ void BM_Pugixml(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize(path)));
 }
 
-BENCHMARK(BM_XMLWriter)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RawWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Pugixml)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_XMLWriter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RawWrite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Console output plus the throughput of each way, for the ratios at the end: with repetitions, the
 // median of them (the machine may be busy with other work), else the single run.
@@ -341,14 +358,18 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     fs::remove_all(benchFolder());
 
-    const auto mb = [&](const char* name) { return reporter.throughput(name) / 1e6; };
-    const double writer = mb("BM_XMLWriter/real_time");
-    const double raw = mb("BM_RawWrite/real_time");
-    const double dom = mb("BM_Pugixml/real_time");
-    std::printf("\nMB/s: XMLWriter %.1f, one fwrite %.1f, pugixml %.1f\n", writer, raw, dom);
-    if (writer > 0 && raw > 0 && dom > 0) {
-        std::printf("XMLWriter / one fwrite = %.2f (target >= 0.33)\n", writer / raw);
-        std::printf("XMLWriter / pugixml    = %.2f (target >= 2.0)\n", writer / dom);
+    const auto mb = [&](const std::string& name) { return reporter.throughput(name) / 1e6; };
+    for (const char* document : {"0", "1"}) {
+        const std::string arg = std::string("/") + document + "/real_time";
+        const double writer = mb("BM_XMLWriter" + arg);
+        const double raw = mb("BM_RawWrite" + arg);
+        const double dom = mb("BM_Pugixml" + arg);
+        std::printf("\n%s names, MB/s: XMLWriter %.1f, one fwrite %.1f, pugixml %.1f\n",
+                    document[0] == '0' ? "ASCII" : "Local code page", writer, raw, dom);
+        if (writer > 0 && raw > 0 && dom > 0) {
+            std::printf("XMLWriter / one fwrite = %.2f (target >= 0.5)\n", writer / raw);
+            std::printf("XMLWriter / pugixml    = %.2f (target >= 3.0)\n", writer / dom);
+        }
     }
     return 0;
 }

@@ -1,16 +1,12 @@
 #include "TestPaths.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
 
 #include "tcos/HostHarness.h"
+#include "testsupport/Folders.h"
 
 std::string binFolder() {
-    const char* folder = std::getenv("VYR_BIN_DIR");
-    if (folder == nullptr)
-        throw std::runtime_error("VYR_BIN_DIR is not set");
-    return folder;
+    return testsupport::binFolder();
 }
 
 const std::vector<std::string>& vyrimportClasses() {

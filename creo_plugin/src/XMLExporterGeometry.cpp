@@ -1,4 +1,5 @@
 #include "BuildVariant.h"
+#include "GeometryFileName.h"
 #include "ToolkitText.h"
 #include "XMLExporter.h"
 #include "XMLWriter.h"
@@ -36,15 +37,7 @@ void XMLExporter::ExportGeometryFile(ProMdl model) {
 }
 
 std::string XMLExporter::MakeGeometryFileName(ProMdl model, GeometryFormat format) {
-    std::string name = ModelName(model);
-    name = util::replace_char(name, '/', '-');
-    name = util::replace_char(name, '\\', '-');
-    name = util::replace_char(name, ',', '-');
-    // XML cannot carry most control characters (the writer puts U+FFFD in their place): replaced
-    // here too, the name on disk and the name in the XML stay the same.
-    for (char& c : name)
-        if ((c > 0 && c < 0x20) || c == 0x7f)
-            c = '-';
+    std::string name = ReplaceFileNameCharacters(ModelName(model));
     name += ModelType(model) == PRO_MDL_ASSEMBLY ? "_asm" : "_prt";
     name += format == GeometryFormat::STEP ? ".step" : ".stl";
     for (char& c : name)

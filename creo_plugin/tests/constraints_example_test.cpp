@@ -7,6 +7,7 @@
 #include "TestSupport.h"
 #include "creo/FixtureSession.h"
 #include "fixture/FixtureLoader.h"
+#include "testsupport/Folders.h"
 
 using namespace creo_test;
 
@@ -14,7 +15,7 @@ using namespace creo_test;
 // elements, a bolted camera as rigid groups, and what cannot be translated in the error report.
 TEST(ConstraintsExample, RobotArmWritesConstraintsRigidGroupsAndReport) {
     creo::Session session;
-    fixture::Fixture arm = fixture::loadFixture(std::string(CREO_PLUGIN_EXAMPLES_DIR) + "/robot_arm.json");
+    fixture::Fixture arm = fixture::loadFixture(testsupport::examplesFolder() + "/robot_arm.json");
     creo::Model& root = creo::fillSession(session, arm);
     TempFolder folder;
     ExportResult result = runExport(root, folder.path(), "arm");

@@ -15,19 +15,11 @@
 #include "creo/FixtureSession.h"
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
+#include "testsupport/Folders.h"
 
 using namespace creo_test;
 
 namespace {
-
-std::vector<std::string> exampleFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(CREO_PLUGIN_EXAMPLES_DIR))
-        if (entry.path().extension() == ".json")
-            files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 bool stepReadsBack(const std::string& path) {
     STEPControl_Reader reader;
@@ -54,7 +46,7 @@ class ExampleExport : public ::testing::TestWithParam<GeometryFormat> {
 
 TEST_P(ExampleExport, EveryExampleGivesValidXmlNamingOnlyGeometryFilesThatExist) {
     const GeometryFormat format = GetParam();
-    const std::vector<std::string> files = exampleFiles();
+    const std::vector<std::string> files = exampleFiles(testsupport::examplesFolder());
     ASSERT_GE(files.size(), 3u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);

@@ -1,19 +1,44 @@
 #include "NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// The one place that picks the number path. The fast path needs 128-bit integers, GCC or clang
+// builtins and attributes, and stores digit words in little-endian byte order; every other compiler or
+// target, and a build that defines MBXML_PORTABLE_NUMBERS, takes the standard conversion. Both write
+// the same text; both are built and tested here.
+#if !defined(MBXML_PORTABLE_NUMBERS) && defined(__GNUC__) && defined(__SIZEOF_INT128__) && \
+    defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+#define MBXML_FAST_NUMBERS 1
+#else
+#define MBXML_FAST_NUMBERS 0
+#endif
+
+// The fast path's digit splitting: SSE2 lanes where there are some, 64-bit words otherwise (or with
+// MBXML_SCALAR_DIGITS).
+#if MBXML_FAST_NUMBERS && defined(__SSE2__) && !defined(MBXML_SCALAR_DIGITS)
+#define MBXML_SSE2_DIGITS 1
 #include <emmintrin.h>
+#else
+#define MBXML_SSE2_DIGITS 0
 #endif
 
 // Descriptions are mostly numbers, and the general fixed-precision conversion of the standard library
-// is slow for them. The common magnitudes are done here exactly in 128-bit integers: the 17 leading
-// digits of the double's exact value, rounded to nearest with ties to even as "%.17g" does. Every
-// other value goes through std::to_chars, which gives the same text more slowly.
+// is slow for them. On the fast path the common magnitudes are done here exactly in 128-bit integers:
+// the 17 leading digits of the double's exact value, rounded to nearest with ties to even as "%.17g"
+// does. Every other value goes through std::to_chars, which gives the same text more slowly.
 namespace xmlnumber {
 namespace {
+
+char* copyText(char* out, const char* text) {
+    const std::size_t length = std::strlen(text);
+    std::memcpy(out, text, length);
+    return out + length;
+}
+
+#if MBXML_FAST_NUMBERS
 
 __extension__ typedef unsigned __int128 uint128;
 
@@ -83,7 +108,7 @@ inline int trailingZeroDigits(std::uint64_t digitValues) {
     return __builtin_clzll(digitValues) / 8;
 }
 
-#if defined(__SSE2__)
+#if MBXML_SSE2_DIGITS
 // The 16 digits of high * 10^8 + low (both below 10^8) as digit values, one per byte in reading order:
 // the same halving steps as eightDigitValues, for both halves at once in the lanes of one register
 // (x / 100 == ((x >> 2) * 2622) >> 16 for x < 10^4, x / 10 == (x * 6554) >> 16 for x < 100).
@@ -119,7 +144,7 @@ inline DigitText digitText(std::uint64_t value) {
     const auto lastValue = static_cast<std::uint32_t>(value - upper * 100000000ULL);
     DigitText text;
     text.first = static_cast<char>('0' + first);
-#if defined(__SSE2__)
+#if MBXML_SSE2_DIGITS
     const __m128i digits = sixteenDigitValues(middleValue, lastValue);
     const __m128i chars = _mm_add_epi8(digits, _mm_set1_epi8(static_cast<char>('0')));
     text.middle = static_cast<std::uint64_t>(_mm_cvtsi128_si64(chars));
@@ -279,12 +304,6 @@ inline bool commonSignificantDigits(std::uint64_t mantissa, int exponent2, std::
                             exponent10);
 }
 
-char* copyText(char* out, const char* text) {
-    const std::size_t length = std::strlen(text);
-    std::memcpy(out, text, length);
-    return out + length;
-}
-
 // The text of digits * 10^(exponent10 - 16), digits in [10^16, 10^17), as "%.17g" lays it out.
 inline char* writeSignificant(char* out, std::uint64_t digits, int exponent10) {
     // Every store has a fixed size; bytes beyond the returned end are scratch.
@@ -350,7 +369,11 @@ __attribute__((noinline)) char* formatOther(char* out, double value) {
     return writeSignificant(out, digits, exponent10);
 }
 
+#endif  // MBXML_FAST_NUMBERS
+
 }  // namespace
+
+#if MBXML_FAST_NUMBERS
 
 char* format(char* out, double value) {
     std::uint64_t bits;
@@ -379,5 +402,18 @@ char* format(char* out, double value) {
         return writeSignificant(out, digits, exponent10);
     return formatOther(out - (bits >> 63), value);
 }
+
+#else
+
+char* format(char* out, double value) {
+    // The standard conversion's texts for these differ between libraries ("-nan(ind)").
+    if (std::isnan(value))
+        return copyText(out, std::signbit(value) ? "-nan" : "nan");
+    if (std::isinf(value))
+        return copyText(out, value < 0 ? "-inf" : "inf");
+    return std::to_chars(out, out + kMaxLength, value, std::chars_format::general, 17).ptr;
+}
+
+#endif  // MBXML_FAST_NUMBERS
 
 }  // namespace xmlnumber

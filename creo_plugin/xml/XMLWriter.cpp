@@ -70,8 +70,14 @@ std::size_t validSequence(const unsigned char* data, std::size_t left, std::size
     return length;
 }
 
-// What an ASCII byte that needs care becomes; empty when it is copied as it is.
-std::string_view asciiReplacement(unsigned char c, bool attribute) {
+// The ASCII bytes that the escaping rules look at: control characters and the five marks.
+constexpr bool needsCare(unsigned char c) {
+    return c < 0x20 || c == '"' || c == '&' || c == '\'' || c == '<' || c == '>';
+}
+
+// The escaping rules: what an ASCII byte that needs care becomes; empty when it is copied as it is.
+// The table that escapes straight into the buffer is built from these.
+constexpr std::string_view asciiReplacement(unsigned char c, bool attribute) {
     switch (c) {
         case '"':
             return "&quot;";
@@ -115,7 +121,7 @@ void escapeUtf8(const std::string& utf8, bool attribute, Append&& append) {
             }
             replacement = kReplacement;
             consumed = skip;
-        } else if (c < 0x20 || c == '"' || c == '&' || c == '\'' || c == '<' || c == '>') {
+        } else if (needsCare(c)) {
             replacement = asciiReplacement(c, attribute);
             if (replacement.empty()) {
                 ++i;
@@ -168,7 +174,7 @@ double smallZeroed(double value) {
 
 // What each byte becomes when a text is escaped straight into the buffer: the same byte, a short
 // replacement, or nothing yet (a byte beyond ASCII: the text needs the code-page conversion first).
-// Must agree with asciiReplacement, which serves the converted texts.
+// Built from asciiReplacement, which serves the converted texts, so the two cannot disagree.
 struct EscapeTable {
     enum Kind : unsigned char { kCopy, kReplace, kNotAscii };
     Kind kind[256];
@@ -178,29 +184,21 @@ struct EscapeTable {
     constexpr explicit EscapeTable(bool attribute) : kind(), replacement(), length() {
         for (int c = 0x80; c < 256; ++c)
             kind[c] = kNotAscii;
-        for (int c = 0; c < 0x20; ++c)
-            set(c, "\xEF\xBF\xBD");  // U+FFFD
-        if (attribute) {
-            set('\t', "&#9;");
-            set('\n', "&#10;");
-            set('\r', "&#13;");
-        } else {
-            kind[static_cast<int>('\t')] = kind[static_cast<int>('\n')] = kind[static_cast<int>('\r')] =
-                kCopy;
+        for (int c = 0; c < 0x80; ++c) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (needsCare(byte))
+                set(c, asciiReplacement(byte, attribute));
         }
-        set('"', "&quot;");
-        set('&', "&amp;");
-        set('\'', "&apos;");
-        set('<', "&lt;");
-        set('>', "&gt;");
     }
 
-    constexpr void set(int c, const char* text) {
+    // An empty replacement leaves the byte copied.
+    constexpr void set(int c, std::string_view text) {
+        if (text.empty())
+            return;
         kind[c] = kReplace;
-        int n = 0;
-        for (; text[n] != '\0'; ++n)
+        for (std::size_t n = 0; n < text.size(); ++n)
             replacement[c][n] = text[n];
-        length[c] = static_cast<unsigned char>(n);
+        length[c] = static_cast<unsigned char>(text.size());
     }
 };
 
@@ -210,6 +208,16 @@ constexpr EscapeTable kContentEscapes(false);
 // Longest replacement of one byte, and the bytes a fixed-size replacement copy may touch.
 constexpr std::size_t kEscapeGrowth = 6;
 constexpr std::size_t kEscapeSlack = 8;
+
+constexpr bool fitsEscapeRoom(const EscapeTable& table) {
+    for (int c = 0; c < 128; ++c) {
+        if (table.length[c] > kEscapeGrowth)
+            return false;
+    }
+    return true;
+}
+static_assert(fitsEscapeRoom(kAttributeEscapes) && fitsEscapeRoom(kContentEscapes),
+              "a replacement is longer than the room escapeAsciiInto is given");
 
 // Escapes an ASCII text into `out`, which has room for kEscapeGrowth bytes per byte plus
 // kEscapeSlack; returns the end, or nullptr at the first byte beyond ASCII.

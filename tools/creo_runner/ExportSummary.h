@@ -9,6 +9,7 @@ struct ExportSummary {
     std::string error;
     int instances = 0;        // Instance elements at every depth
     int parts = 0;            // Part elements
+    int frames = 0;           // Frame elements (exported coordinate systems)
     int geometryFiles = 0;    // GeometryFile elements whose file lies beside the XML file
     int missingGeometry = 0;  // GeometryFile elements whose file is missing
     std::string errorReport;  // the error report beside the XML file, empty when there is none

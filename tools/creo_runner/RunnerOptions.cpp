@@ -6,7 +6,7 @@
 const char* const kRunnerUsage =
     "usage: creo_runner --fixture <assembly.json> [--command <export|settings|help|demo|about>]...\n"
     "                   [--out <folder>] [--name <file name>] [--script <answers file>]\n"
-    "                   [--no-modal-dialogs] [--stl] [--frames <prefix>] [--summary]\n"
+    "                   [--no-modal-dialogs] [--stl] [--frames <prefix>] [--summary] [--translator]\n"
     "                   [--plugin <build bin folder>] [--install <folder>]\n"
     "\n"
     "Opens the fixture in the stand-in Creo session, installs the plug-in (creo_plugin.so, vyr_api.so\n"
@@ -19,7 +19,9 @@ const char* const kRunnerUsage =
     "Prints what the user saw (message area, dialogs, prompts), the files written into --out, the\n"
     "commands the stand-in host received, and with --summary the export's counts.\n"
     "--stl, --frames and --no-modal-dialogs set CADOption=STL, BH_QORBEL_CSEXPORT_PRE and\n"
-    "CAD_NO_MODAL_DIALOGS for the plug-in. Exit status: 0 when every command returned 0, 1 when one\n"
+    "CAD_NO_MODAL_DIALOGS for the plug-in. --translator then also carries the assembly through the\n"
+    "flat-interface translator: its XML as <name>_translator.xml and its STL files into --out.\n"
+    "Exit status: 0 when every command returned 0, 1 when one\n"
     "did not, 2 when the run could not start.\n";
 
 std::string actionName(const std::string& command) {
@@ -68,6 +70,8 @@ RunnerOptions parseRunnerOptions(const std::vector<std::string>& arguments) {
             options.framesGiven = true;
         } else if (argument == "--summary") {
             options.summary = true;
+        } else if (argument == "--translator") {
+            options.translator = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else {
@@ -80,5 +84,7 @@ RunnerOptions parseRunnerOptions(const std::vector<std::string>& arguments) {
         throw std::runtime_error("--fixture is needed");
     if (options.commands.empty())
         options.commands.push_back("export");
+    if (options.translator && options.outFolder.empty())
+        throw std::runtime_error("--translator needs --out");
     return options;
 }

@@ -19,6 +19,7 @@ struct RunnerOptions {
     bool framesGiven = false;
     std::string framePrefix;
     bool summary = false;
+    bool translator = false;  // also run the flat-interface translator into --out
     bool help = false;
 };
 

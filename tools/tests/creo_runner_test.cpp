@@ -8,15 +8,11 @@
 
 #include "RunnerOptions.h"
 #include "talvox/TalvoxTestHost.h"
+#include "testsupport/Folders.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::string quote(const std::string& text) {
     std::string quoted = "'";
@@ -37,7 +33,7 @@ class CreoRunner : public ::testing::Test {
         std::string command = "VYR_COM_REGISTRY=" + quote(host.registryPath()) +
                               " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
                               " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
-                              quote(env("VYR_BIN_DIR") + "/creo_runner") + " " + arguments + " 2>&1";
+                              quote(testsupport::binFolder() + "/creo_runner") + " " + arguments + " 2>&1";
         RunOutput output;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (pipe == nullptr)
@@ -50,7 +46,7 @@ class CreoRunner : public ::testing::Test {
         return output;
     }
     std::string example(const std::string& name) const {
-        return quote(env("VYR_SOURCE_DIR") + "/examples/" + name);
+        return quote(testsupport::examplesFolder() + "/" + name);
     }
 
     talvox::TalvoxTestHost host;
@@ -63,7 +59,7 @@ TEST_F(CreoRunner, ExportsAnExampleThroughTheLoadedPlugin) {
     ASSERT_EQ(run.status, 0) << run.text;
     const std::string& text = run.text;
     auto has = [&](const std::string& line) { return text.find(line + "\n") != std::string::npos; };
-    EXPECT_TRUE(has("opened " + env("VYR_SOURCE_DIR") + "/examples/two_part.json (root TWO_PART_ASM)"))
+    EXPECT_TRUE(has("opened " + testsupport::examplesFolder() + "/two_part.json (root TWO_PART_ASM)"))
         << text;
     EXPECT_TRUE(has("== what the user saw")) << text;
     EXPECT_TRUE(has("command Dorvantrelle2G Export")) << text;
@@ -77,10 +73,19 @@ TEST_F(CreoRunner, ExportsAnExampleThroughTheLoadedPlugin) {
     EXPECT_NE(text.find("\ntwo_part.xml ("), std::string::npos) << text;
     EXPECT_TRUE(has("instances: 2")) << text;
     EXPECT_TRUE(has("parts: 2")) << text;
+    EXPECT_TRUE(has("frames: 0")) << text;  // no frame prefix given
     EXPECT_TRUE(has("geometry files: 2")) << text;
     EXPECT_TRUE(fs::exists(out + "/two_part.xml"));
     // The plug-in wrote its start arguments, the module's path first.
     EXPECT_NE(text.find("   argv[0]: "), std::string::npos) << text;
+}
+
+TEST_F(CreoRunner, AFramePrefixExportsTheCoordinateSystemsNamedWithIt) {
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) +
+                           " --name two_part --frames QORBEL_ --summary");
+    ASSERT_EQ(run.status, 0) << run.text;
+    // One on the assembly and one on each part.
+    EXPECT_NE(run.text.find("\nframes: 3\n"), std::string::npos) << run.text;
 }
 
 TEST_F(CreoRunner, HelpAndDemoShowWhatTheHostReceived) {
@@ -143,7 +148,7 @@ TEST_F(CreoRunner, SettingsFromAScriptReachTheNextExport) {
 TEST_F(CreoRunner, TheSummaryNamesTheErrorReport) {
     RunOutput run =
         runner("--fixture " +
-               quote(env("VYR_SOURCE_DIR") + "/creo_plugin/shell/tests/fixtures/untranslatable.json") +
+               quote(testsupport::sourceFolder() + "/creo_plugin/shell/tests/fixtures/untranslatable.json") +
                " --out " + quote(out) + " --name glued --summary");
     ASSERT_EQ(run.status, 0) << run.text;
     EXPECT_NE(run.text.find("\nglued_error.txt ("), std::string::npos) << run.text;
@@ -163,10 +168,29 @@ TEST_F(CreoRunner, TheSummaryIgnoresAReportAnEarlierRunLeft) {
     EXPECT_EQ(run.text.find("\ntwo_part_error.txt ("), std::string::npos) << run.text;
 }
 
+TEST_F(CreoRunner, TheTranslatorWritesItsXmlAndStlFilesBesideTheExportersXml) {
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) +
+                           " --name two_part --stl --translator --summary");
+    ASSERT_EQ(run.status, 0) << run.text;
+    const std::string& text = run.text;
+    auto has = [&](const std::string& line) { return text.find(line + "\n") != std::string::npos; };
+    EXPECT_TRUE(has("export: result 0")) << text;
+    EXPECT_TRUE(has("translator: result 0, " + out + "/two_part_translator.xml")) << text;
+    EXPECT_TRUE(has("translator: 2 instances, 2 constraints")) << text;
+    EXPECT_NE(text.find("\ntwo_part_translator.xml ("), std::string::npos) << text;
+    EXPECT_NE(text.find("\nBASE_PLATE_prt.stl ("), std::string::npos) << text;
+    EXPECT_NE(text.find("\nbase_plate_prt.stl ("), std::string::npos) << text;
+    // Only the exporter's file is summed up as an export.
+    EXPECT_TRUE(has("xml: " + out + "/two_part.xml")) << text;
+    EXPECT_EQ(text.find("xml: " + out + "/two_part_translator.xml"), std::string::npos) << text;
+}
+
 TEST(RunnerOptions, RefusesWhatItCannotRun) {
     EXPECT_THROW(parseRunnerOptions({"--command", "export"}), std::runtime_error);  // no fixture
     EXPECT_THROW(parseRunnerOptions({"--fixture", "a.json", "--command", "print"}), std::runtime_error);
     EXPECT_THROW(parseRunnerOptions({"--fixture", "a.json", "--out"}), std::runtime_error);
+    EXPECT_THROW(parseRunnerOptions({"--fixture", "a.json", "--translator"}),
+                 std::runtime_error);  // no --out
     RunnerOptions options = parseRunnerOptions({"--fixture", "a.json"});
     EXPECT_EQ(options.commands, std::vector<std::string>{"export"});
 }

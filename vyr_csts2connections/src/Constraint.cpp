@@ -147,10 +147,10 @@ const Vector3& Constraint::getPosition(unsigned int key) const {
 }
 
 const ConstraintGeometry& Constraint::getGeometryOnInstance(const std::string& instUidPath) const {
-    if (instUidPath == geometryOne.instUidPath) {
+    if (instUidPath == geometryOne.getInstUidPath()) {
         return geometryOne;
     }
-    if (instUidPath == geometryTwo.instUidPath) {
+    if (instUidPath == geometryTwo.getInstUidPath()) {
         return geometryTwo;
     }
     throwKeyNotAssociated();

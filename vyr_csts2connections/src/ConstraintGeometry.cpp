@@ -31,6 +31,11 @@ std::uint32_t hashPath(const std::string& path) {
 
 }  // namespace
 
+struct ConstraintGeometry::Instance {
+    std::vector<std::string> uids;
+    std::string path;
+};
+
 const std::map<std::string, ConstraintGeometry::Type> ConstraintGeometry::s_zMapEnum =
     ConstraintGeometry::createEnumMap();
 
@@ -56,13 +61,11 @@ ConstraintGeometry::ConstraintGeometry(Type type_, const std::vector<std::string
                                        const Vector3& axis_)
     : type(type_),
       originalType(type_),
-      instUids(instUids_),
+      instance(std::make_shared<const Instance>(Instance{instUids_, joinPath(instUids_)})),
       transform(transform_),
       position(position_),
       axis(axis_),
-      instUidPath(joinPath(instUids_)) {
-    key = hashPath(instUidPath);
-}
+      key(hashPath(instance->path)) {}
 
 ConstraintGeometry::ConstraintGeometry(Type type_, const std::vector<std::string>& instUids_,
                                        const Transform3& transform_, const Vector3& position_)
@@ -73,6 +76,17 @@ ConstraintGeometry::ConstraintGeometry(ConstraintGeometry&&) noexcept = default;
 ConstraintGeometry& ConstraintGeometry::operator=(const ConstraintGeometry&) = default;
 ConstraintGeometry& ConstraintGeometry::operator=(ConstraintGeometry&&) noexcept = default;
 ConstraintGeometry::~ConstraintGeometry() = default;
+
+// A geometry moved from has no instance; it reads as one with no uids and an empty path.
+const std::vector<std::string>& ConstraintGeometry::getInstUids() const {
+    static const std::vector<std::string> none;
+    return instance ? instance->uids : none;
+}
+
+const std::string& ConstraintGeometry::getInstUidPath() const {
+    static const std::string none;
+    return instance ? instance->path : none;
+}
 
 ConstraintGeometry::Type ConstraintGeometry::getType(const std::string& text) {
     const auto found = s_zMapEnum.find(toLowerAscii(text));
@@ -118,7 +132,7 @@ std::string ConstraintGeometry::typeToShortString() const {
 }
 
 bool ConstraintGeometry::isEquivalent(const ConstraintGeometry& other) const {
-    if (type != other.type || instUidPath != other.instUidPath) {
+    if (type != other.type || (instance != other.instance && getInstUidPath() != other.getInstUidPath())) {
         return false;
     }
     switch (type) {

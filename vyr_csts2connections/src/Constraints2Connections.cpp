@@ -1,7 +1,10 @@
 #include "vyr_csts2connections/Constraints2Connections.h"
 
+#include "KeyTextTable.h"
+
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <tuple>
 
 namespace vyr {
@@ -10,8 +13,8 @@ namespace csts2connections {
 namespace {
 
 struct ParallelRule {
-    const char* reference;
-    const char* other;
+    std::string_view reference;
+    std::string_view other;
     // A line against a cylinder axis or a line coincidence is redundant only when coaxial with it:
     // an offset pin or an offset line distance locks the rotation.
     bool coaxialOnly;
@@ -40,29 +43,36 @@ Constraints2Connections& Constraints2Connections::operator=(const Constraints2Co
 Constraints2Connections& Constraints2Connections::operator=(Constraints2Connections&&) noexcept = default;
 Constraints2Connections::~Constraints2Connections() = default;
 
-std::size_t Constraints2Connections::PathPairHash::operator()(
-    const std::pair<std::string, std::string>& paths) const {
-    const std::size_t low = std::hash<std::string>()(paths.first);
-    return low ^ (std::hash<std::string>()(paths.second) + 0x9e3779b97f4a7c15ull + (low << 6) + (low >> 2));
-}
-
-void Constraints2Connections::add(const Constraint& constraint) {
+Constraints2Connections::Group& Constraints2Connections::groupFor(const Constraint& constraint) {
     const std::string& pathOne = constraint.getGeometryOne().getInstUidPath();
     const std::string& pathTwo = constraint.getGeometryTwo().getInstUidPath();
-    std::pair<std::string, std::string> paths =
-        pathOne < pathTwo ? std::make_pair(pathOne, pathTwo) : std::make_pair(pathTwo, pathOne);
-    const auto found = groupIndex.find(paths);
-    if (found != groupIndex.end()) {
-        groups[found->second].constraints.push_back(constraint);
-        return;
+    const bool oneFirst = pathOne < pathTwo;
+    const std::string& pathLow = oneFirst ? pathOne : pathTwo;
+    const std::string& pathHigh = oneFirst ? pathTwo : pathOne;
+    const std::size_t lowHash = std::hash<std::string>()(pathLow);
+    const std::size_t hash = lowHash ^ (std::hash<std::string>()(pathHigh) + 0x9e3779b97f4a7c15ull +
+                                        (lowHash << 6) + (lowHash >> 2));
+    const auto candidates = groupIndex.equal_range(hash);
+    for (auto at = candidates.first; at != candidates.second; ++at) {
+        Group& group = groups[at->second];
+        if (group.order.pathLow == pathLow && group.order.pathHigh == pathHigh)
+            return group;
     }
     const ConstraintKey key = constraint.getKey();
     const std::uint32_t low = key.one < key.two ? key.one : key.two;
     const std::uint32_t high = key.one < key.two ? key.two : key.one;
-    groups.push_back(Group{GroupOrder{std::to_string(low) + std::to_string(high), paths.first, paths.second},
-                           key,
-                           {constraint}});
-    groupIndex.emplace(std::move(paths), groups.size() - 1);
+    groups.push_back(
+        Group{GroupOrder{std::to_string(low) + std::to_string(high), pathLow, pathHigh}, key, {}});
+    groupIndex.emplace(hash, groups.size() - 1);
+    return groups.back();
+}
+
+void Constraints2Connections::add(const Constraint& constraint) {
+    groupFor(constraint).constraints.push_back(constraint);
+}
+
+void Constraints2Connections::add(Constraint&& constraint) {
+    groupFor(constraint).constraints.push_back(std::move(constraint));
 }
 
 void Constraints2Connections::computeConnections() {
@@ -80,32 +90,33 @@ void Constraints2Connections::computeConnections() {
 }
 
 Connection Constraints2Connections::computeConnection(const Constraints& group) const {
+    // The constraints the rules read become the connection's own: made once, then moved in.
     Constraints reduced;
-    const Constraints& list = removeRedundant(group, reduced) ? reduced : group;
+    Constraints used = removeRedundant(group, reduced) ? std::move(reduced) : group;
+    if (used.size() == 1) {
+        used.front().revertGeometryTypeIfNeeded();
+    }
     Connection connection = [&] {
-        switch (list.size()) {
-            case 1: {
-                Constraints single = list;
-                single.front().revertGeometryTypeIfNeeded();
-                return processSingle(single);
-            }
+        switch (used.size()) {
+            case 1:
+                return processSingle(used);
             case 2:
-                return processTwo(list);
+                return processTwo(used);
             case 3:
-                return processThree(list);
+                return processThree(used);
             default:
-                return processGeneral(list);
+                return processGeneral(used);
         }
     }();
-    connection.setOriginalConstraints(group);
+    connection.setConstraints(std::move(used), group);
     return connection;
 }
 
 bool Constraints2Connections::removeRedundant(const Constraints& group, Constraints& reduced) const {
-    ConstraintsByKeyText byKeyText;
+    KeyTextTable byKeyText;
     bool changed = false;
     for (const Constraint& constraint : group) {
-        std::vector<const Constraint*>& entry = byKeyText[constraint.getConstraintType()];
+        std::vector<const Constraint*>& entry = byKeyText.entry(constraint.getConstraintType());
         bool duplicate = false;
         for (const Constraint* kept : entry) {
             if (kept->isEquivalent(constraint)) {
@@ -135,7 +146,7 @@ bool Constraints2Connections::removeRedundant(const Constraints& group, Constrai
         return false;
     }
     reduced.reserve(group.size());
-    for (const auto& entry : byKeyText) {
+    for (const auto& entry : byKeyText.entries()) {
         for (const Constraint* constraint : entry.second) {
             reduced.push_back(*constraint);
         }
@@ -143,14 +154,14 @@ bool Constraints2Connections::removeRedundant(const Constraints& group, Constrai
     return true;
 }
 
-bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const std::string& reference,
-                                               const std::string& other, bool coaxialOnly) const {
-    const auto referenceEntry = map.find(reference);
-    if (referenceEntry == map.end() || map.find(other) == map.end()) {
+bool Constraints2Connections::removeIfParallel(KeyTextTable& map, std::string_view reference,
+                                               std::string_view other, bool coaxialOnly) const {
+    const std::vector<const Constraint*>* referenceEntry = map.find(reference);
+    if (referenceEntry == nullptr || map.find(other) == nullptr) {
         return false;
     }
     bool removed = false;
-    for (const Constraint* constraint : referenceEntry->second) {
+    for (const Constraint* constraint : *referenceEntry) {
         if (removeIfParallel(map, other, *constraint, coaxialOnly)) {
             removed = true;
         }
@@ -158,10 +169,10 @@ bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const 
     return removed;
 }
 
-bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const std::string& other,
+bool Constraints2Connections::removeIfParallel(KeyTextTable& map, std::string_view other,
                                                const Constraint& reference, bool coaxialOnly) const {
-    const auto entry = map.find(other);
-    if (entry == map.end() || entry->second.empty()) {
+    std::vector<const Constraint*>* entry = map.find(other);
+    if (entry == nullptr || entry->empty()) {
         return false;
     }
     // The other constraint is redundant when its geometry on either instance is parallel (or
@@ -174,7 +185,7 @@ bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const 
         return !coaxialOnly ||
                Constraint::isPointOnLine(ref.getPosition(), ref.getAxis(), geometry.getPosition());
     };
-    std::vector<const Constraint*>& candidates = entry->second;
+    std::vector<const Constraint*>& candidates = *entry;
     const std::size_t before = candidates.size();
     std::vector<const Constraint*> kept;
     kept.reserve(before);
@@ -185,11 +196,8 @@ bool Constraints2Connections::removeIfParallel(ConstraintsByKeyText& map, const 
         }
     }
     const bool removed = kept.size() != before;
-    if (kept.empty()) {
-        map.erase(entry);
-    } else {
-        candidates = std::move(kept);
-    }
+    // An emptied entry stays (as absent): the caller holds the reference entry by address.
+    candidates = std::move(kept);
     return removed;
 }
 

@@ -24,9 +24,8 @@ Connection::Connection(Type type_, const Frame& base, const Frame& follower,
       baseFrame(base),
       followerFrame(follower) {}
 
-Connection::Connection(Type type_, const Frame& base, const Frame& follower,
-                       const std::vector<Constraint>& constraints_, FromRules)
-    : type(type_), constraints(constraints_), baseFrame(base), followerFrame(follower) {}
+Connection::Connection(Type type_, const Frame& base, const Frame& follower, FromRules)
+    : type(type_), baseFrame(base), followerFrame(follower) {}
 
 Connection::Connection(Type type_, const Frame& base, const Frame& follower, const std::u16string& name_)
     : type(type_), baseFrame(base), followerFrame(follower), isTranslated(false), name(name_) {}

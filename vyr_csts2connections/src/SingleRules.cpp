@@ -59,7 +59,7 @@ Connection Constraints2Connections::processSingle(const Constraints& list) const
 Connection Constraints2Connections::processGeneral(const Constraints& list) const {
     const G& one = list.front().getGeometryOne();
     Connection connection = computeConnectionAlongZAxis(Connection::Weld, one.getPosition(), one.getAxis(),
-                                                        one, list.front().getGeometryTwo(), list);
+                                                        one, list.front().getGeometryTwo());
     bool unknownConstraint = false;
     bool unknownGeometry = false;
     for (const Constraint& c : list) {
@@ -93,37 +93,33 @@ Frame Constraints2Connections::computeFollower(const Frame& /*base*/, const Tran
 }
 
 Connection Constraints2Connections::connectionWithBase(Connection::Type type, const Frame& baseFrame,
-                                                       const G& base, const G& follower,
-                                                       const Constraints& list) const {
+                                                       const G& base, const G& follower) const {
     const Transform3 placement = base.getTransform().compose(baseFrame.getTransform());
     const Frame followerFrame =
         computeFollower(baseFrame, follower.getTransform().inverseCompose(placement), follower.getInstUids());
-    return Connection(type, baseFrame, followerFrame, list, Connection::FromRules{});
+    return Connection(type, baseFrame, followerFrame, Connection::FromRules{});
 }
 
 Connection Constraints2Connections::computeConnectionAlongZAxis(Connection::Type type,
                                                                 const Vector3& position, const Vector3& axis,
-                                                                const G& base, const G& follower,
-                                                                const Constraints& list) const {
-    return connectionWithBase(type, computeBase(position, axis, base.getInstUids()), base, follower, list);
+                                                                const G& base, const G& follower) const {
+    return connectionWithBase(type, computeBase(position, axis, base.getInstUids()), base, follower);
 }
 
 Connection Constraints2Connections::computeTwoAxisConnection(Connection::Type type, const Vector3& position,
                                                              const Vector3& a, const Vector3& b,
-                                                             const G& base, const G& follower,
-                                                             const Constraints& list) const {
+                                                             const G& base, const G& follower) const {
     const Frame baseFrame(Transform3(Quaternion(Matrix3x3(a, b, a.cross(b), true)), position),
                           base.getInstUids());
-    return connectionWithBase(type, baseFrame, base, follower, list);
+    return connectionWithBase(type, baseFrame, base, follower);
 }
 
 Connection Constraints2Connections::computeThreeAxisConnection(Connection::Type type, const Vector3& position,
                                                                const Vector3& a, const Vector3& b,
                                                                const Vector3& c, const G& base,
-                                                               const G& follower,
-                                                               const Constraints& list) const {
+                                                               const G& follower) const {
     const Frame baseFrame(Transform3(Quaternion(Matrix3x3(a, b, c, true)), position), base.getInstUids());
-    return connectionWithBase(type, baseFrame, base, follower, list);
+    return connectionWithBase(type, baseFrame, base, follower);
 }
 
 // --- geometry searches ----------------------------------------------------------------------------
@@ -185,7 +181,7 @@ Connection Constraints2Connections::alongAxisOfSearch(Connection::Type type, con
         // No axis to build on: no rule calls a builder so, but a weld that says so beats a crash.
         return processGeneral(list);
     }
-    return computeConnectionAlongZAxis(type, base->getPosition(), base->getAxis(), *base, *follower, list);
+    return computeConnectionAlongZAxis(type, base->getPosition(), base->getAxis(), *base, *follower);
 }
 
 Connection Constraints2Connections::createCylindricalJoint(const Constraints& list) const {
@@ -212,13 +208,13 @@ Connection Constraints2Connections::createPlanarJoint(const Constraints& list) c
         return processGeneral(list);
     }
     return computeConnectionAlongZAxis(Connection::Planar, base->getPosition(), base->getAxis(), *base,
-                                       *follower, list);
+                                       *follower);
 }
 
 Connection Constraints2Connections::createWeldJoint(const Constraints& list) const {
     const G& one = list.front().getGeometryOne();
     return computeConnectionAlongZAxis(Connection::Weld, one.getPosition(), one.getAxis(), one,
-                                       list.front().getGeometryTwo(), list);
+                                       list.front().getGeometryTwo());
 }
 
 Connection Constraints2Connections::createPerpendicularConstraint(const Constraints& list) const {
@@ -231,20 +227,20 @@ Connection Constraints2Connections::createPerpendicularConstraint(const Constrai
     return Connection(Connection::Perpendicular,
                       computeBase(base->getPosition(), base->getAxis(), base->getInstUids()),
                       computeBase(follower->getPosition(), follower->getAxis(), follower->getInstUids()),
-                      list, Connection::FromRules{});
+                      Connection::FromRules{});
 }
 
 Connection Constraints2Connections::createDistanceConstraint(const Constraints& list) const {
     const G& one = list.front().getGeometryOne();
     const G& two = list.front().getGeometryTwo();
     return Connection(Connection::Distance, computeBase(one.getPosition(), one.getInstUids()),
-                      computeBase(two.getPosition(), two.getInstUids()), list, Connection::FromRules{});
+                      computeBase(two.getPosition(), two.getInstUids()), Connection::FromRules{});
 }
 
 Connection Constraints2Connections::createSphericalJoint(const Constraints& list) const {
     const G& one = list.front().getGeometryOne();
     return connectionWithBase(Connection::Spherical, computeBase(one.getPosition(), one.getInstUids()), one,
-                              list.front().getGeometryTwo(), list);
+                              list.front().getGeometryTwo());
 }
 
 Connection Constraints2Connections::createUniversalJoint(const Constraints& list) const {
@@ -261,7 +257,7 @@ Connection Constraints2Connections::createUniversalJoint(const Constraints& list
     const Vector3 b =
         axisHere.getTransform().inverseCompose(axisThere.getTransform()).xformDir(axisThere.getAxis());
     return computeTwoAxisConnection(Connection::Universal, base.getPosition(), a, b, base,
-                                    pointConstraint.getGeometryTwo(), list);
+                                    pointConstraint.getGeometryTwo());
 }
 
 }  // namespace csts2connections

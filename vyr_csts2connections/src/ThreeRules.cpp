@@ -44,7 +44,7 @@ Connection Constraints2Connections::processThree(const Constraints& list) const 
                                ((p1.y() + p2.y()) * 0.5 + p3.y()) * 0.5,
                                ((p1.z() + p2.z()) * 0.5 + p3.z()) * 0.5);
         return computeThreeAxisConnection(Connection::Cartesian, position, Vector3::I(), Vector3::J(),
-                                          Vector3::K(), g1, list[0].getGeometryTwo(), list);
+                                          Vector3::K(), g1, list[0].getGeometryTwo());
     }
     return processGeneral(list);
 }

@@ -72,7 +72,7 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
         // The concentric constraint serves as the axis just as a coincident one does.
         Vector3 position, axis;
         byFirstOfType(c1Coincident || c1.getType() == Constraint::Concentric, position, axis);
-        return computeConnectionAlongZAxis(Connection::Prismatic, position, axis, g1, h1, list);
+        return computeConnectionAlongZAxis(Connection::Prismatic, position, axis, g1, h1);
     }
     if (matchesAny(k, {{"LinLinCn", "PntPntCn"},
                        {"LinLinCn", "PntPntDt"},
@@ -83,7 +83,7 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
     if (matchesAny(k, {{"PlnPlnCn"}, {"PlnPlnCn", "PlnPlnDt"}, {"PlnPlnDt"}}) &&
         !Constraint::isParallel(a1, a2)) {
         const Vector3 position = c1Coincident ? g1.getPosition() : c2Here.getPosition();
-        return computeConnectionAlongZAxis(Connection::Prismatic, position, a1.cross(a2), g1, h1, list);
+        return computeConnectionAlongZAxis(Connection::Prismatic, position, a1.cross(a2), g1, h1);
     }
     if (matchesAny(k, {{"PlnPlnCn", "PlnPlnPl"},
                        {"PlnPlnCn", "PlnPlnPp"},
@@ -91,7 +91,7 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
                        {"PlnPlnCn", "LinLinPl"}})) {
         Vector3 position, axis;
         byFirstOfType(c1Coincident, position, axis);
-        return computeConnectionAlongZAxis(Connection::Rectangular, position, axis, g1, h1, list);
+        return computeConnectionAlongZAxis(Connection::Rectangular, position, axis, g1, h1);
     }
     if (matchesAny(k, {{"PlnPlnDt", "PlnPlnPl"},
                        {"PlnPlnDt", "PlnPlnPp"},
@@ -99,12 +99,12 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
                        {"PlnPlnDt", "LinLinPl"}})) {
         Vector3 position, axis;
         byFirstOfType(c1.getType() == Constraint::Distance, position, axis);
-        return computeConnectionAlongZAxis(Connection::Rectangular, position, axis, g1, h1, list);
+        return computeConnectionAlongZAxis(Connection::Rectangular, position, axis, g1, h1);
     }
     if (matchesAny(k, {{"PlnPlnPl"}})) {
         return computeThreeAxisConnection(Connection::Cartesian,
                                           midpoint(g1.getPosition(), c2Here.getPosition()), Vector3::I(),
-                                          Vector3::J(), Vector3::K(), g1, h1, list);
+                                          Vector3::J(), Vector3::K(), g1, h1);
     }
     if (matchesAny(k, {{"PntPntCn", "LinLinPp"}, {"PntPntCn", "PlnPlnPp"}})) {
         return createUniversalJoint(list);
@@ -112,7 +112,7 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
     if (matchesAny(k, {{"PntPntCn"}})) {
         const Vector3& p = g1.getPosition();
         const Vector3& q = c2Here.getPosition();
-        return computeConnectionAlongZAxis(Connection::Revolute, midpoint(p, q), q - p, g1, h1, list);
+        return computeConnectionAlongZAxis(Connection::Revolute, midpoint(p, q), q - p, g1, h1);
     }
     const bool pointCoincident =
         matchesAny(k, {{"PntPntCn", "PlnPlnCn"}, {"PntPntCn", "PlnPlnDt"}, {"PntPntCn", "PlnPlnPl"}});
@@ -132,7 +132,7 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
                                             partner->getTransform().xformPoint(partner->getPosition()));
             position = point->getTransform().inverseXformPoint(middle);
         }
-        return computeConnectionAlongZAxis(Connection::Revolute, position, normal, *point, *partner, list);
+        return computeConnectionAlongZAxis(Connection::Revolute, position, normal, *point, *partner);
     }
     if (c1.getConstraintType() + "-" + c2.getConstraintType() == "PntPntRg-PntPntRg") {
         return createWeldJoint(list);

@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "HostProgram.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "platform/ScopedCodePage.h"
 #include "tcos/COSClass.h"
 #include "vyr_toolkit/MBModel.h"
 #include "vyr_toolkit/LiveObjects.h"
+#include "vyr_toolkit/CadFaults.h"
 
 namespace {
 
@@ -181,10 +182,14 @@ TEST_F(Joints, PrimitivesMadeByTheToolkitAndIndicesOutsideTheList) {
 TEST_F(Joints, BothSetTypeOverloadsAndTheConnectorPrimitives) {
     Scene s;
     HostValue joint = make("Joint", s.jointArgs(s.base, s.arm));
+    // The first overload writes the joint's type itself, the second asks the toolkit.
+    const int toolkitCalls = vyr_toolkit::CadFaults::calls("Joint::setType");
     HostHarness::callOverload("vyrimport.Joint", "setType", 0, {joint, text("Prismatic")});
     EXPECT_EQ(textOf(joint, "getType"), "Prismatic");
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls);
     HostHarness::callOverload("vyrimport.Joint", "setType", 1, {joint, text("Cylindrical")});
     EXPECT_EQ(textOf(joint, "getTypeName"), "Cylindrical");
+    EXPECT_EQ(vyr_toolkit::CadFaults::calls("Joint::setType"), toolkitCalls + 1);
     on(joint, "setStatus", {text("Partly translated")});
     EXPECT_EQ(textOf(joint, "getStatus"), "Partly translated");
 
@@ -314,7 +319,7 @@ TEST_F(Subsystems, RootBodyReferenceFramesAndRigidFlag) {
 }
 
 TEST_F(Subsystems, RigidFlagIsExactlyOneWhenSet) {
-    TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("rigid.xml");
     {
         std::ofstream out(path);
@@ -376,7 +381,7 @@ TEST_F(Models, FrameIdentifiersAreSharedByEveryHostObjectOfTheModel) {
 
 // Options 1 and 2 reach the toolkit as they are; every other number reads with option 0.
 TEST_F(Models, ReadOptionsMapOneAndTwoAndTreatTheRestAsZero) {
-    TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("options.xml");
     {
         std::ofstream out(path);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "HostProgram.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "VyrmCCI.h"
 #include "tcos/COSClass.h"
 #include "tcos/COSClassInfo.h"
@@ -281,7 +281,7 @@ HostValue sample(const std::string& cls) {
 // Constructors report one produced output, except those of Ground and Primitive, which report none;
 // every other method reports as many as its signature has.
 TEST_F(Registration, EveryMethodReportsTheProducedCountOfItsTable) {
-    TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string anyText = folder.file("model.xml");  // also the path that writeToXML writes
     for (const auto& name : kClassOrder) {
         std::map<std::string, std::size_t> overloads;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "HostProgram.h"
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "platform/ScopedCodePage.h"
 #include "vyr_toolkit/LiveObjects.h"
 
@@ -133,7 +133,7 @@ class WholeModel : public Program {
 
 TEST_F(WholeModel, WrittenAndReadBackUnderEverySimplifierOptionGivesTheSameModel) {
     platform::ScopedCodePage cp("Windows-1252");
-    TempFolder folder;
+    testsupport::TempFolder folder;
     const std::string path = folder.file("arm.xml");
     std::vector<std::string> expected;
     {
@@ -156,7 +156,7 @@ TEST_F(WholeModel, WrittenAndReadBackUnderEverySimplifierOptionGivesTheSameModel
 }
 
 TEST_F(WholeModel, FailuresComeBackAsStatusTextsNotHostErrors) {
-    TempFolder folder;
+    testsupport::TempFolder folder;
     HostValue model = build();
     // A folder where the file should be, and a folder that does not exist.
     std::filesystem::create_directory(folder.file("taken"));

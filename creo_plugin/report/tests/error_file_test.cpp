@@ -2,10 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "ErrorFile.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -13,24 +14,12 @@ namespace {
 
 class ErrorFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder =
-            fs::temp_directory_path() /
-            ("mb_report_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    static std::string readBack(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     static void writeFile(const fs::path& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
 
-    fs::path folder;
+    testsupport::TempFolder temp;
+    fs::path folder = temp.path();
 };
 
 TEST_F(ErrorFileTest, ReplacesAnOlderFileWithTheTextUnchanged) {
@@ -38,7 +27,7 @@ TEST_F(ErrorFileTest, ReplacesAnOlderFileWithTheTextUnchanged) {
     writeFile(path, "an older and much longer report\n\n\n");
     const std::string text = "Constrained Instances: '1'\nConstraint Name: A\nError Details: x\n";
     EXPECT_TRUE(WriteErrorFile(path.string(), text));
-    EXPECT_EQ(readBack(path), text);
+    EXPECT_EQ(testsupport::readFile(path.string()), text);
 }
 
 TEST_F(ErrorFileTest, AnEmptyReportWritesNothingAndKeepsAnOlderFile) {
@@ -49,7 +38,7 @@ TEST_F(ErrorFileTest, AnEmptyReportWritesNothingAndKeepsAnOlderFile) {
     const fs::path older = folder / "old_error.txt";
     writeFile(older, "kept");
     EXPECT_TRUE(WriteErrorFile(older.string(), ""));
-    EXPECT_EQ(readBack(older), "kept");
+    EXPECT_EQ(testsupport::readFile(older.string()), "kept");
 }
 
 TEST_F(ErrorFileTest, AFileThatCannotBeOpenedIsReported) {

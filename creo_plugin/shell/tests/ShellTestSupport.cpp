@@ -7,12 +7,12 @@
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
 #include "platform/Path.h"
+#include "testsupport/Folders.h"
 
 namespace shell_test {
 
 std::string binFolder() {
-    const char* bin = std::getenv("VYR_BIN_DIR");
-    return bin ? bin : "";
+    return testsupport::binFolder();
 }
 
 std::wstring constraintErrorDialogText(const std::string& folder, const std::string& fileName) {

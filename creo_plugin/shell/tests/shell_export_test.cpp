@@ -10,6 +10,7 @@
 #include "fixture/FixtureLoader.h"
 #include "platform/CodePage.h"
 #include "platform/Path.h"
+#include "testsupport/Folders.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ TEST_F(ExportCommand, ANameWithAFolderSeparatorIsRefusedAndNothingIsWritten) {
 
 TEST_F(ExportCommand, UntranslatableConstraintsGiveTheReportTheDialogThenTheSuccessLine) {
     ASSERT_EQ(start(), 0);
-    creo::fillSession(session, fixture::loadFixture(std::string(std::getenv("VYR_SOURCE_DIR")) +
+    creo::fillSession(session, fixture::loadFixture(testsupport::sourceFolder() +
                                                     "/creo_plugin/shell/tests/fixtures/untranslatable.json"));
     ui.script().chooseFolder(out).type("a.b");
     EXPECT_EQ(exportRobot(), 0);

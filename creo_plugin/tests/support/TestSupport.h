@@ -7,24 +7,16 @@
 
 #include "XMLExporter.h"
 #include "creo/Session.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 
 namespace creo_test {
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-  public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+using testsupport::readFile;
+using testsupport::TempFolder;
 
-  private:
-    std::string path_;
-};
-
-std::string readFile(const std::string& path);
+// The example fixtures (".json") of a folder, sorted by path.
+std::vector<std::string> exampleFiles(const std::string& folder);
 bool fileExists(const std::string& path);
 
 // Geometry whose files are small text files, and whose writes can be refused per file type.

@@ -20,6 +20,9 @@
 #include "XMLWriter.h"
 #include "mbixml.h"
 #include "platform/ScopedCodePage.h"
+#include "testsupport/CommaLocale.h"
+#include "testsupport/Files.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -29,21 +32,9 @@ const std::string kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" stand
 
 class XMLWriterTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "xml_writer_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(folder); }
+    std::string path(const std::string& name) const { return folder.file(name); }
 
-    std::string path(const std::string& name) const { return (folder / name).string(); }
-
-    static std::string read(const std::string& file) {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        return bytes.str();
-    }
+    static std::string read(const std::string& file) { return testsupport::readFile(file); }
 
     // The file's bytes, after checking that an XML reader accepts them.
     static std::string readParsed(const std::string& file, pugi::xml_document& document) {
@@ -56,7 +47,7 @@ class XMLWriterTest : public ::testing::Test {
         return bytes;
     }
 
-    fs::path folder;
+    testsupport::TempFolder folder;
 };
 
 struct NumberCase {
@@ -295,6 +286,45 @@ TEST_F(XMLWriterTest, CharactersThatNeedCareAreFoundAtEveryPosition) {
         ASSERT_TRUE(writer.Close());
     }
     EXPECT_EQ(read(file), expected);
+}
+
+// A text of ASCII only is escaped straight into the buffer, one with a character beyond ASCII after
+// its conversion: every ASCII byte comes out alike on both roads, in attribute values and in content.
+TEST_F(XMLWriterTest, EveryAsciiByteIsEscapedAlikeWithAndWithoutConversion) {
+    platform::ScopedCodePage codePage("Windows-1252");
+    const std::string file = path("ascii.xml");
+    {
+        XMLWriter writer(file);
+        for (int c = 1; c < 0x80; ++c) {
+            const std::string text = "a" + std::string(1, static_cast<char>(c)) + "b";
+            writer.OpenStartTag("v");
+            writer.WriteStringAttribute("s", text);
+            writer.WriteStringAttribute("w", text + "\xE9");
+            writer.CloseEmptyElement();
+            writer.WriteTextElement("t", text);
+            writer.WriteTextElement("u", text + "\xE9");
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    std::istringstream lines(read(file));
+    std::string line;
+    std::getline(lines, line);  // declaration
+    for (int c = 1; c < 0x80; ++c) {
+        SCOPED_TRACE(c);
+        const std::string escaped = XMLWriter::EscapeText("a" + std::string(1, static_cast<char>(c)) + "b");
+        std::string attributes, straight, converted;
+        std::getline(lines, attributes);
+        EXPECT_EQ(attributes, "<v s=\"" + escaped + "\" w=\"" + escaped + "\xC3\xA9\"/>");
+        // Content keeps TAB, LF and CR, so a line end may stand inside the element.
+        std::getline(lines, straight);
+        while (straight.find("</t>") == std::string::npos && std::getline(lines, line))
+            straight += "\n" + line;
+        std::getline(lines, converted);
+        while (converted.find("</u>") == std::string::npos && std::getline(lines, line))
+            converted += "\n" + line;
+        ASSERT_EQ(straight.substr(0, 3), "<t>");
+        EXPECT_EQ(converted, "<u>" + straight.substr(3, straight.size() - 7) + "\xC3\xA9</u>");
+    }
 }
 
 TEST_F(XMLWriterTest, NullTextIsAnEmptyValue) {
@@ -558,21 +588,28 @@ struct CommaNumpunct : std::numpunct<char> {
     std::string do_falsename() const override { return "falsch"; }
 };
 
-TEST_F(XMLWriterTest, ProcessLocaleLeavesTheOutputUnchanged) {
+// The C++ global locale is built from facets here, so this check runs on every machine.
+TEST_F(XMLWriterTest, GlobalLocaleLeavesTheOutputUnchanged) {
     const std::string file = path("locale.xml");
-    const std::locale previousGlobal =
-        std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
-    const std::string previousC = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "C.UTF-8"}) {
-        if (std::setlocale(LC_ALL, name) != nullptr)
-            break;
-    }
+    const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaNumpunct));
     {
         XMLWriter writer(file);
         writeSampleDocument(writer);
     }
-    std::setlocale(LC_ALL, previousC.c_str());
-    std::locale::global(previousGlobal);
+    std::locale::global(previous);
+    EXPECT_EQ(read(file), kSampleDocument);
+}
+
+TEST_F(XMLWriterTest, ProcessLocaleLeavesTheOutputUnchanged) {
+    const std::string file = path("locale.xml");
+    {
+        testsupport::CommaLocale comma;
+        if (!comma.active())
+            GTEST_SKIP()
+                << "no locale with a decimal comma here (scripts/install-deps generates de_DE.UTF-8)";
+        XMLWriter writer(file);
+        writeSampleDocument(writer);
+    }
     EXPECT_EQ(read(file), kSampleDocument);
 }
 

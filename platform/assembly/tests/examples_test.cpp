@@ -9,7 +9,7 @@
 
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
-#include "platform/Environment.h"
+#include "testsupport/Folders.h"
 
 using namespace fixture;
 namespace fs = std::filesystem;
@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path examplesFolder() {
-    return fs::path(platform::Environment::value("VYR_SOURCE_DIR")) / "examples";
+    return fs::path(testsupport::examplesFolder());
 }
 
 std::vector<fs::path> exampleFiles() {

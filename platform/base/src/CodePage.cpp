@@ -2,9 +2,11 @@
 
 #include <iconv.h>
 
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <vector>
@@ -172,6 +174,67 @@ std::string convert(const std::string& from, const std::string& to, Source sourc
     return out;
 }
 
+// The UTF-8 text of every byte of a single-byte code page (Windows-1252 and its kind), so that the
+// common conversion of local text into UTF-8 is a table lookup per byte. Converting such a code page
+// byte by byte gives the same text as converting the whole, since every byte is one character.
+class SingleByteTable {
+  public:
+    // Null when the code page has bytes that only begin a character (Shift_JIS, UTF-8, ...).
+    static std::unique_ptr<SingleByteTable> make(const std::string& codePage) {
+        iconv_t cd = cachedDescriptor(codePage, "UTF-8");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            return nullptr;
+        auto table = std::make_unique<SingleByteTable>();
+        for (int byte = 0x80; byte < 0x100; ++byte) {
+            char in[1] = {static_cast<char>(byte)};
+            char out[8];
+            char* inPtr = in;
+            char* outPtr = out;
+            std::size_t inLeft = 1;
+            std::size_t outLeft = sizeof(out);
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
+                if (errno != EILSEQ)
+                    return nullptr;  // a byte that begins a longer character
+                table->utf8_[byte] = "\xEF\xBF\xBD";
+            } else {
+                table->utf8_[byte].assign(out, static_cast<std::size_t>(outPtr - out));
+            }
+        }
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return table;
+    }
+
+    std::string toUtf8(const std::string& text) const {
+        std::string out;
+        out.reserve(text.size() + text.size() / 2);
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80)
+                out += c;
+            else
+                out += utf8_[byte];
+        }
+        return out;
+    }
+
+  private:
+    std::array<std::string, 256> utf8_;
+};
+
+// This thread's table for the current local code page, or null when it is not a single-byte one.
+const SingleByteTable* singleByteTable(const std::string& codePage) {
+    thread_local std::string madeFor;
+    thread_local bool made = false;
+    thread_local std::unique_ptr<SingleByteTable> table;
+    if (!made || madeFor != codePage) {
+        table = SingleByteTable::make(codePage);
+        madeFor = codePage;
+        made = true;
+    }
+    return table.get();
+}
+
 const char* wideName() {
     return sizeof(wchar_t) == 4 ? "UTF-32LE" : "UTF-16LE";
 }
@@ -251,6 +314,8 @@ std::string CodePage::localToUtf8(const std::string& text) {
     if (codePage == "UTF-8") {
         return convert("UTF-8", "UTF-8", Source::Utf8, text.data(), text.size(), "\xEF\xBF\xBD");
     }
+    if (const SingleByteTable* table = singleByteTable(codePage))
+        return table->toUtf8(text);
     return convert(codePage, "UTF-8", Source::Local, text.data(), text.size(), "\xEF\xBF\xBD");
 }
 

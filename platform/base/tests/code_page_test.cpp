@@ -93,3 +93,17 @@ TEST(CodePage, ThreadsConvertAtTheSameTime) {
         thread.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+// Single-byte code pages turn into UTF-8 through a table made per code page: every byte must give
+// what a conversion through wide text gives, the bytes a code page leaves undefined included.
+TEST(CodePage, EveryByteOfASingleByteCodePageGivesItsCharacter) {
+    std::string everyByte;
+    for (int byte = 0x20; byte < 0x100; ++byte)
+        everyByte += static_cast<char>(byte);
+    for (const char* name : {"Windows-1252", "ISO-8859-7", "CP1251"}) {
+        ScopedCodePage codePage(name);
+        EXPECT_EQ(CodePage::localToUtf8(everyByte), CodePage::wideToUtf8(CodePage::localToWide(everyByte)))
+            << name;
+    }
+    EXPECT_EQ(CodePage::localToUtf8("\x81"), "\xEF\xBF\xBD");  // undefined in Windows-1252
+}

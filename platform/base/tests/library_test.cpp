@@ -13,9 +13,7 @@ TEST(Library, WindowsNameMapsToSharedLibrary) {
 }
 
 TEST(Library, LoadsByFullPathAndFindsSymbol) {
-    const char* dir = std::getenv("PROBE_DIR");
-    ASSERT_NE(dir, nullptr);
-    Library library = Library::load(dir, "platform_base_probe.dll");
+    Library library = Library::load(PROBE_DIR, "platform_base_probe.dll");
     ASSERT_TRUE(library.isLoaded()) << library.error();
     auto answer = library.function<int (*)()>("probe_answer");
     ASSERT_NE(answer, nullptr);

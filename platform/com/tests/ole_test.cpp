@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "com/Com.h"
 #include "platform/Environment.h"
 #include "platform/Library.h"
@@ -62,9 +62,8 @@ class ServerTest : public ::testing::Test {
         return library.function<int (*)()>("probe_live_objects")();
     }
 
-    // Read before the test's own environment replaces the process one.
-    std::string probePath = platform::Environment::value("COM_PROBE_SERVER");
-    TempFolder folder;
+    std::string probePath = COM_PROBE_SERVER;
+    testsupport::TempFolder folder;
     platform::ScopedEnvironment env{{"VYR_COM_REGISTRY", folder.file("registry.json")}};
 };
 

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempFolder.h"
+#include "testsupport/TempFolder.h"
 #include "com/Registry.h"
 #include "platform/ScopedEnvironment.h"
 
@@ -15,7 +15,7 @@ namespace {
 
 class RegistryTest : public ::testing::Test {
   protected:
-    TempFolder folder;
+    testsupport::TempFolder folder;
     platform::ScopedEnvironment env{{"VYR_COM_REGISTRY", folder.file("registry.json")}};
 };
 

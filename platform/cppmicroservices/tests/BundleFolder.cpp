@@ -12,29 +12,8 @@
 
 namespace fs = std::filesystem;
 
-BundleFolder::BundleFolder() {
-    static std::atomic<int> counter{0};
-    fs::path folder = fs::temp_directory_path() /
-                      ("bundles-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    path_ = folder.string();
-}
-
-BundleFolder::~BundleFolder() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
-std::string BundleFolder::file(const std::string& name) const {
-    return (fs::path(path_) / name).string();
-}
-
 void BundleFolder::copyProbe(const std::string& variant, const std::string& base) const {
-    const char* probeDir = std::getenv("PROBE_DIR");
-    if (probeDir == nullptr)
-        throw std::runtime_error("PROBE_DIR is not set");
-    fs::copy_file(fs::path(probeDir) / (variant + ".so"), file(base + ".so"),
+    fs::copy_file(fs::path(PROBE_DIR) / (variant + ".so"), file(base + ".so"),
                   fs::copy_options::overwrite_existing);
 }
 

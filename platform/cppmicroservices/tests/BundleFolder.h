@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "testsupport/TempFolder.h"
+
 // One file of a test resource archive; a name ending in "/" is a folder entry.
 struct ArchiveEntry {
     std::string name;
@@ -13,13 +15,8 @@ struct ArchiveEntry {
 // archive written here entry by entry (stored, so that tests can damage the bytes of an entry).
 class BundleFolder {
   public:
-    BundleFolder();
-    ~BundleFolder();
-    BundleFolder(const BundleFolder&) = delete;
-    BundleFolder& operator=(const BundleFolder&) = delete;
-
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const;
+    const std::string& path() const { return folder_.path(); }
+    std::string file(const std::string& name) const { return folder_.file(name); }
 
     // Copies the built probe module `variant` as "<base>.so".
     void copyProbe(const std::string& variant, const std::string& base) const;
@@ -29,5 +26,5 @@ class BundleFolder {
     std::string readFile(const std::string& name) const;
 
   private:
-    std::string path_;
+    testsupport::TempFolder folder_;
 };

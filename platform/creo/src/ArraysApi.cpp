@@ -25,9 +25,11 @@ void releaseArray(const void* array) {
 
 }  // namespace
 
-// The work of the array functions, also for the stand-in's own functions: those are one call of the
-// toolkit each, and neither count nor fail as the array calls inside them.
-ProError creo::detail::arrayAlloc(Session& session, int count, int elementSize, int growBy, ProArray* array) {
+namespace creo::detail {
+
+// The array functions without a call of their own: the session's own uses of arrays are neither
+// counted nor failed as the plug-in's calls are.
+ProError arrayAlloc(Session& session, int count, int elementSize, int growBy, ProArray* array) {
     if (array == nullptr || count < 0 || elementSize <= 0)
         return PRO_TK_BAD_INPUTS;
     int capacity = count > 0 ? count : 1;
@@ -41,7 +43,7 @@ ProError creo::detail::arrayAlloc(Session& session, int count, int elementSize, 
     return PRO_TK_NO_ERROR;
 }
 
-ProError creo::detail::arrayFree(Session& session, ProArray* array) {
+ProError arrayFree(Session& session, ProArray* array) {
     if (array == nullptr || *array == nullptr || !session.untrack(*array))
         return PRO_TK_BAD_INPUTS;
     std::free(headerOf(*array));
@@ -49,14 +51,14 @@ ProError creo::detail::arrayFree(Session& session, ProArray* array) {
     return PRO_TK_NO_ERROR;
 }
 
-ProError creo::detail::arraySize(Session& session, ProArray array, int* size) {
+ProError arraySize(Session& session, ProArray array, int* size) {
     if (array == nullptr || size == nullptr || !session.tracked(array))
         return PRO_TK_BAD_INPUTS;
     *size = headerOf(array)->count;
     return PRO_TK_NO_ERROR;
 }
 
-ProError creo::detail::arrayAdd(Session& session, ProArray* array, int at, int count, const void* objects) {
+ProError arrayObjectAdd(Session& session, ProArray* array, int at, int count, const void* objects) {
     if (array == nullptr || *array == nullptr || !session.tracked(*array) || count < 0 || objects == nullptr)
         return PRO_TK_BAD_INPUTS;
     ArrayHeader* header = headerOf(*array);
@@ -84,6 +86,8 @@ ProError creo::detail::arrayAdd(Session& session, ProArray* array, int at, int c
     return PRO_TK_NO_ERROR;
 }
 
+}  // namespace creo::detail
+
 CREO_TOOLKIT_API ProError ProArrayAlloc(int count, int elementSize, int growBy, ProArray* array) {
     CREO_ENTER("ProArrayAlloc", std::string());
     return arrayAlloc(*session, count, elementSize, growBy, array);
@@ -101,5 +105,5 @@ CREO_TOOLKIT_API ProError ProArraySizeGet(ProArray array, int* size) {
 
 CREO_TOOLKIT_API ProError ProArrayObjectAdd(ProArray* array, int at, int count, const void* objects) {
     CREO_ENTER("ProArrayObjectAdd", std::string());
-    return arrayAdd(*session, array, at, count, objects);
+    return arrayObjectAdd(*session, array, at, count, objects);
 }

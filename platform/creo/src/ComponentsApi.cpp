@@ -30,7 +30,7 @@ ProError collectConstraints(Session& session, ProAsmcomp* component, ProAsmcompc
             makeConstraintHandle(constraint, session.model(component->owner), component->id, index++);
         session.track(handle, "constraint",
                       [](const void* h) { delete static_cast<const CreoConstraintHandle*>(h); });
-        arrayAdd(session, &array, -1, 1, &handle);
+        arrayObjectAdd(session, &array, -1, 1, &handle);
     }
     *constraints = static_cast<ProAsmcompconstraint*>(array);
     return PRO_TK_NO_ERROR;

@@ -8,17 +8,25 @@
 
 // A constraint handle names one constraint of one component of `owner`; it holds the constraint's
 // two selections, which live as long as the handle (until the array is freed).
+// Failure keys are made only when a failure asks for one, since handles are made by the thousand.
 struct CreoSelectionHandle {
     creo::Model* owner = nullptr;
     const creo::ConstraintReference* reference = nullptr;
-    std::string key;  // failure key: owner, path and constraint, e.g. "ASM:12:0:asm"
+    int componentId = 0;
+    int index = 0;
+    const char* side = "";
+    // Failure key: owner, component id, constraint and side, e.g. "ASM:12:0:asm".
+    std::string key() const;
 };
 struct CreoConstraintHandle {
     creo::Constraint* constraint = nullptr;
     creo::Model* owner = nullptr;
-    std::string key;  // failure key: owner, component id and index, e.g. "ASM:12:0"
+    int componentId = 0;
+    int index = 0;
     CreoSelectionHandle assemblySide;
     CreoSelectionHandle componentSide;
+    // Failure key: owner, component id and index, e.g. "ASM:12:0".
+    std::string key() const;
 };
 
 namespace creo::detail {
@@ -47,6 +55,12 @@ std::string componentKey(const ProModelitem* item);
         injected != PRO_TK_NO_ERROR)                                                              \
     return injected
 
+// Toolkit arrays as the session itself uses them: not counted as calls, never failed on demand.
+ProError arrayAlloc(Session& session, int count, int elementSize, int growBy, ProArray* array);
+ProError arrayFree(Session& session, ProArray* array);
+ProError arraySize(Session& session, ProArray array, int* size);
+ProError arrayObjectAdd(Session& session, ProArray* array, int at, int count, const void* objects);
+
 // The model behind a handle of the current session, or null.
 Model* modelOf(Session& session, ProMdl handle);
 // The feature an item names, or null.
@@ -54,12 +68,5 @@ Component* featureOf(Session& session, const ProModelitem* item);
 
 // Frees a geometry item's data with what it points to.
 void releaseGeometryData(const void* data);
-
-// The array functions' work without counting a call or failing on demand, for the stand-in's own
-// functions (see ArraysApi.cpp).
-ProError arrayAlloc(Session& session, int count, int elementSize, int growBy, ProArray* array);
-ProError arrayFree(Session& session, ProArray* array);
-ProError arraySize(Session& session, ProArray array, int* size);
-ProError arrayAdd(Session& session, ProArray* array, int at, int count, const void* objects);
 
 }  // namespace creo::detail

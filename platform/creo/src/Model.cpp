@@ -1,5 +1,7 @@
 #include "creo/Model.h"
 
+#include <algorithm>
+
 #include "platform/CodePage.h"
 
 namespace creo {
@@ -43,7 +45,13 @@ Component& Model::addFeature(int featureType, int id) {
     Component& feature = features_.back();
     feature.id = id;
     feature.featureType = featureType;
-    featureIndex_[id] = features_.size() - 1;
+    auto at =
+        std::lower_bound(featureIndex_.begin(), featureIndex_.end(), id,
+                         [](const std::pair<int, std::size_t>& entry, int key) { return entry.first < key; });
+    if (at != featureIndex_.end() && at->first == id)
+        at->second = features_.size() - 1;
+    else
+        featureIndex_.insert(at, {id, features_.size() - 1});
     return feature;
 }
 
@@ -67,8 +75,10 @@ CoordinateSystem& Model::addCoordinateSystem(const std::wstring& csysName, int i
 }
 
 Component* Model::findFeature(int id) {
-    auto found = featureIndex_.find(id);
-    return found == featureIndex_.end() ? nullptr : &features_[found->second];
+    auto found =
+        std::lower_bound(featureIndex_.begin(), featureIndex_.end(), id,
+                         [](const std::pair<int, std::size_t>& entry, int key) { return entry.first < key; });
+    return found != featureIndex_.end() && found->first == id ? &features_[found->second] : nullptr;
 }
 
 CoordinateSystem* Model::findCoordinateSystem(int id) {

@@ -10,20 +10,39 @@ CreoConstraintHandle* makeConstraintHandle(Constraint& constraint, Model* owner,
     auto* handle = new CreoConstraintHandle;
     handle->constraint = &constraint;
     handle->owner = owner;
-    handle->key = (owner ? owner->narrowName() : std::string("?")) + ":" + std::to_string(componentId) + ":" +
-                  std::to_string(index);
-    handle->assemblySide = CreoSelectionHandle{owner, &constraint.assemblyReference, handle->key + ":asm"};
-    handle->componentSide = CreoSelectionHandle{owner, &constraint.componentReference, handle->key + ":comp"};
+    handle->componentId = componentId;
+    handle->index = index;
+    handle->assemblySide =
+        CreoSelectionHandle{owner, &constraint.assemblyReference, componentId, index, "asm"};
+    handle->componentSide =
+        CreoSelectionHandle{owner, &constraint.componentReference, componentId, index, "comp"};
     return handle;
 }
 
 std::string constraintKey(const CreoConstraintHandle* constraint) {
     Session* session = Session::current();
-    return constraint != nullptr && session != nullptr && session->tracked(constraint) ? constraint->key
+    return constraint != nullptr && session != nullptr && session->tracked(constraint) ? constraint->key()
                                                                                        : std::string();
 }
 
 }  // namespace creo::detail
+
+namespace {
+
+std::string constraintHandleKey(const creo::Model* owner, int componentId, int index) {
+    return (owner ? owner->narrowName() : std::string("?")) + ":" + std::to_string(componentId) + ":" +
+           std::to_string(index);
+}
+
+}  // namespace
+
+std::string CreoConstraintHandle::key() const {
+    return constraintHandleKey(owner, componentId, index);
+}
+
+std::string CreoSelectionHandle::key() const {
+    return constraintHandleKey(owner, componentId, index) + ":" + side;
+}
 
 namespace {
 
@@ -56,7 +75,7 @@ CREO_TOOLKIT_API ProError ProAsmcompconstraintCompreferenceGet(ProAsmcompconstra
 }
 
 CREO_TOOLKIT_API ProError ProSelectionAsmcomppathGet(ProSelection selection, ProAsmcomppath* path) {
-    CREO_ENTER("ProSelectionAsmcomppathGet", selection ? selection->key : std::string());
+    CREO_ENTER("ProSelectionAsmcomppathGet", selection ? selection->key() : std::string());
     if (!valid(*session, selection) || path == nullptr)
         return PRO_TK_BAD_INPUTS;
     const std::vector<int>& ids = selection->reference->path;
@@ -70,7 +89,7 @@ CREO_TOOLKIT_API ProError ProSelectionAsmcomppathGet(ProSelection selection, Pro
 }
 
 CREO_TOOLKIT_API ProError ProSelectionModelitemGet(ProSelection selection, ProModelitem* item) {
-    CREO_ENTER("ProSelectionModelitemGet", selection ? selection->key : std::string());
+    CREO_ENTER("ProSelectionModelitemGet", selection ? selection->key() : std::string());
     if (!valid(*session, selection) || item == nullptr)
         return PRO_TK_BAD_INPUTS;
     Model* model = modelAtPath(*selection->owner, selection->reference->path);

@@ -59,7 +59,7 @@ Session* Session::current() {
 Model& Session::addModel(const std::wstring& name, int type, UnitSystem units) {
     models_.push_back(std::make_unique<Model>(name, type, std::move(units)));
     Model& model = *models_.back();
-    modelHandles_.insert(&model);
+    modelHandles_[&model] = true;
     return model;
 }
 
@@ -80,14 +80,15 @@ Model* Session::findModel(const std::wstring& name) {
 
 Model* Session::model(ProMdl handle) const {
     auto* model = reinterpret_cast<Model*>(handle);
-    return modelHandles_.count(model) != 0 ? model : nullptr;
+    return model != nullptr && modelHandles_.find(model) != nullptr ? model : nullptr;
 }
 
 std::size_t Session::callCount(std::string_view call) const {
     std::size_t count = 0;
-    for (const auto& entry : callCounts_)
-        if (call == entry.first)
-            count += entry.second;
+    callCounts_.forEach([&](const void* name, std::size_t calls) {
+        if (call == static_cast<const char*>(name))
+            count += calls;
+    });
     return count;
 }
 
@@ -99,13 +100,8 @@ void Session::recordCalls(bool on) {
     }
 }
 
-ProError Session::enter(const char* call, const std::function<std::string()>& objectKey) {
-    ++callCounts_[call];
-    if (recording_)
-        recorded_.push_back({call, recordedCounts_[call]++, callerOutsideToolkit()});
-    if (failures_.empty())
-        return PRO_TK_NO_ERROR;
-    return failures_.check(call, objectKey);
+void Session::recordCall(const char* call) {
+    recorded_.push_back({call, recordedCounts_[call]++, callerOutsideToolkit()});
 }
 
 void Session::track(const void* allocation, const char* kind, void (*release)(const void*)) {

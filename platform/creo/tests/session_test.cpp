@@ -152,3 +152,27 @@ TEST(CreoSession, CallsWithoutASessionOrWithAStrangeHandleAreRefused) {
     int notAModel = 0;
     EXPECT_EQ(ProMdlTypeGet(reinterpret_cast<ProMdl>(&notAModel), &type), PRO_TK_BAD_INPUTS);
 }
+
+// Handles and features are found in flat tables that grow as models and features are added: every
+// one of many must still answer, in any order of ids, and nothing else may.
+TEST(CreoSession, ManyModelsAndFeaturesAreEachFoundAndStrangersAreNot) {
+    creo::Session session;
+    std::vector<creo::Model*> models;
+    for (int i = 0; i < 3000; ++i)
+        models.push_back(&session.addPart(L"P" + std::to_wstring(i)));
+    creo::Model& assembly = session.addAssembly(L"ASM");
+    for (int id : {500, 7, 90000, 8, 1, 3000})
+        assembly.addComponent(models[static_cast<std::size_t>(id % 3000)], L"", id);
+    for (creo::Model* model : models) {
+        ProMdlType type = PRO_MDL_ASSEMBLY;
+        ASSERT_EQ(ProMdlTypeGet(model->handle(), &type), PRO_TK_NO_ERROR);
+        EXPECT_EQ(type, PRO_MDL_PART);
+    }
+    int stranger = 0;
+    ProMdlType type = PRO_MDL_PART;
+    EXPECT_NE(ProMdlTypeGet(reinterpret_cast<ProMdl>(&stranger), &type), PRO_TK_NO_ERROR);
+    for (int id : {1, 7, 8, 500, 3000, 90000})
+        EXPECT_NE(assembly.findFeature(id), nullptr) << id;
+    EXPECT_EQ(assembly.findFeature(9), nullptr);
+    EXPECT_EQ(session.callCount("ProMdlTypeGet"), 3001u);
+}

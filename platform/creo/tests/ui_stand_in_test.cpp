@@ -15,6 +15,7 @@
 #include "creo_toolkit/Toolkit.h"
 #include "creo_toolkit/UserInterface.h"
 #include "platform/CodePage.h"
+#include "testsupport/Folders.h"
 
 namespace {
 
@@ -263,9 +264,7 @@ TEST(PluginHost, RefusesAModuleWithoutItsEntries) {
     creo::PluginHost::Start missing = host.start(f.folder, "no_such_plugin.so");
     EXPECT_FALSE(missing.loaded);
     EXPECT_FALSE(missing.loadError.empty());
-    const char* bin = std::getenv("VYR_BIN_DIR");
-    ASSERT_NE(bin, nullptr);
-    creo::PluginHost::Start entries = host.start(bin, "platform_base.so");
+    creo::PluginHost::Start entries = host.start(testsupport::binFolder(), "platform_base.so");
     EXPECT_FALSE(entries.loaded);
     EXPECT_NE(entries.loadError.find("user_initialize_plus"), std::string::npos) << entries.loadError;
     EXPECT_FALSE(host.running());

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "vyr_toolkit/MBModel.h"
+#include "vyr_toolkit/CadFaults.h"
 #include "vyr_toolkit/util.h"
 
 namespace vyr_toolkit {
@@ -121,6 +122,7 @@ boost::shared_ptr<const Primitive> Joint::getPrimitiveAt(std::size_t index) cons
 }
 
 void Joint::setType(std::string typeName) {
+    CadFaults::enter("Joint::setType");
     type = util::fromStrToJointType(typeName);
 }
 

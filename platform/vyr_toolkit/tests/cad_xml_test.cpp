@@ -146,3 +146,48 @@ TEST_F(CadXmlTest, StatusOnDemandStillFillsTheText) {
 }
 
 }  // namespace
+
+TEST_F(CadXmlTest, TreeReadBackWritesTheSameTextAndKeepsSharedModelsShared) {
+    std::string text;
+    ASSERT_EQ(converter->writeToXML(text, ""), VYRT_NO_ERROR);
+    VyrtError status = VYRT_UNKNOWN_ERROR;
+    CadUnit units;
+    boost::shared_ptr<Cad2MB> read = Cad2MB::readFromXML(status, text, units);
+    ASSERT_EQ(status, VYRT_NO_ERROR);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(units.massUnit, VYRT_G);
+    EXPECT_EQ(units.lengthUnit, VYRT_MM);
+    const auto& refs = read->getRoot()->getCadModelRefs();
+    ASSERT_EQ(refs.size(), 2u);
+    EXPECT_EQ(refs[0]->placedModel(), refs[1]->placedModel());
+    EXPECT_EQ(read->getRoot()->getConstrains()[0]->side1.refs[0], refs[0]);
+    std::string again;
+    ASSERT_EQ(read->writeToXML(again, ""), VYRT_NO_ERROR);
+    EXPECT_EQ(again, text);
+}
+
+TEST_F(CadXmlTest, TextThatIsNoTreeReadsAsAParseError) {
+    std::string text;
+    ASSERT_EQ(converter->writeToXML(text, ""), VYRT_NO_ERROR);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string copy = text;
+        copy.replace(copy.find(from), from.size(), to);
+        return copy;
+    };
+    const std::string cases[] = {
+        "",
+        "<Other/>",
+        text.substr(0, text.size() / 2),
+        replaced("mass=\"2.5\"", "mass=\"2,5\""),
+        replaced("model=\"2\"", "model=\"9\""),
+        replaced("<InstancePath path=\"3\"", "<InstancePath path=\"5\""),
+        replaced("fixed=\"true\"", "fixed=\"yes\""),
+        replaced("inertia=\"1.5,2,3,0.25,0,-1\"", "inertia=\"1.5,2,3\""),
+    };
+    for (const std::string& bad : cases) {
+        VyrtError status = VYRT_NO_ERROR;
+        CadUnit units;
+        EXPECT_FALSE(Cad2MB::readFromXML(status, bad, units)) << bad;
+        EXPECT_EQ(status, VYRT_FILE_PARSE_ERROR);
+    }
+}

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <limits>
 
 #include "platform/ScopedCodePage.h"
+#include "testsupport/CommaLocale.h"
 #include "vyr_toolkit/util.h"
 
 TEST(Util, ToUtf8FollowsLocalCodePage) {
@@ -18,18 +18,26 @@ TEST(Util, ReplaceCharReplacesEveryOccurrence) {
     EXPECT_EQ(util::replace_char("abc", 'x', '-'), "abc");
 }
 
-TEST(Util, NumbersAreShortestAndNeverLocalised) {
-    struct Case {
-        double value;
-        const char* text;
-    } cases[] = {{0.0, "0"},   {1.5, "1.5"},      {0.1, "0.1"},
-                 {-2.0, "-2"}, {1e300, "1e+300"}, {std::numeric_limits<double>::infinity(), "inf"}};
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    std::string saved = previous != nullptr ? previous : "C";
-    std::setlocale(LC_ALL, "de_DE.UTF-8");  // may be absent; the output must not change either way
-    for (const auto& c : cases)
+struct NumberCase {
+    double value;
+    const char* text;
+};
+
+const NumberCase kNumberCases[] = {{0.0, "0"},        {1.5, "1.5"},
+                                   {0.1, "0.1"},      {-2.0, "-2"},
+                                   {1e300, "1e+300"}, {std::numeric_limits<double>::infinity(), "inf"}};
+
+TEST(Util, NumbersAreShortest) {
+    for (const NumberCase& c : kNumberCases)
         EXPECT_EQ(util::to_string(c.value), c.text);
-    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST(Util, NumbersNeverFollowTheProcessLocale) {
+    testsupport::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma here (scripts/install-deps generates de_DE.UTF-8)";
+    for (const NumberCase& c : kNumberCases)
+        EXPECT_EQ(util::to_string(c.value), c.text) << comma.name();
 }
 
 TEST(Util, RunsAndMatrices) {

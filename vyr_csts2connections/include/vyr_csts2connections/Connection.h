@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Visibility.h"
@@ -71,13 +72,16 @@ class VYR_VISIBLE Connection {
   private:
     friend class Constraints2Connections;
 
-    // A connection of the rules; its original constraints are filled in afterwards by the engine.
+    // A connection of the rules; the engine fills in the constraints it was made of and the
+    // group's original constraints afterwards, moving them in where it can.
     struct FromRules {};
-    Connection(Type type, const Frame& baseFrame, const Frame& followerFrame,
-               const std::vector<Constraint>& constraints, FromRules);
+    Connection(Type type, const Frame& baseFrame, const Frame& followerFrame, FromRules);
 
     const std::vector<Constraint>& getOriginalConstraints() const { return originalConstraints; }
-    void setOriginalConstraints(const std::vector<Constraint>& group) { originalConstraints = group; }
+    void setConstraints(std::vector<Constraint> used, std::vector<Constraint> group) {
+        constraints = std::move(used);
+        originalConstraints = std::move(group);
+    }
 
     Type type;
     ConstraintsToConnectionStatus status = Success;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,12 +39,12 @@ class VYR_VISIBLE ConstraintGeometry {
 
     Type getType() const { return type; }
     Type getOriginalType() const { return originalType; }
-    const std::vector<std::string>& getInstUids() const { return instUids; }
+    const std::vector<std::string>& getInstUids() const;
     const Transform3& getTransform() const { return transform; }
     const Vector3& getPosition() const { return position; }
     const Vector3& getAxis() const { return axis; }
     unsigned int getKey() const { return key; }
-    const std::string& getInstUidPath() const { return instUidPath; }
+    const std::string& getInstUidPath() const;
 
     // The type named by a text, ignoring case; Unknown for any text not in the table.
     static Type getType(const std::string& text);
@@ -61,14 +62,17 @@ class VYR_VISIBLE ConstraintGeometry {
 
     static const std::map<std::string, Type> s_zMapEnum;
 
+    // The instance's uids and their joined path never change once made, so copies of a geometry
+    // (and of its constraint) share them instead of copying the texts.
+    struct Instance;
+
     Type type;
     Type originalType;
-    std::vector<std::string> instUids;
+    std::shared_ptr<const Instance> instance;
     Transform3 transform;
     Vector3 position;
     Vector3 axis;
     std::uint32_t key;
-    std::string instUidPath;
 };
 
 }  // namespace csts2connections

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <utility>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Visibility.h"
@@ -13,6 +14,8 @@
 
 namespace vyr {
 namespace csts2connections {
+
+class KeyTextTable;
 
 // Files constraints by the pair of instances they join and turns each pair's group into one
 // Connection: duplicates and redundant constraints are dropped, then the rules for one, two or
@@ -27,6 +30,7 @@ class VYR_VISIBLE Constraints2Connections {
     ~Constraints2Connections();
 
     void add(const Constraint& constraint);
+    void add(Constraint&& constraint);
     // Appends one connection per group, in group order. Throws std::string when a rule asks a
     // constraint for a geometry on an instance it does not touch.
     void computeConnections();
@@ -48,20 +52,18 @@ class VYR_VISIBLE Constraints2Connections {
         ConstraintKey key;  // of the first constraint added
         std::vector<Constraint> constraints;
     };
-    struct PathPairHash {
-        std::size_t operator()(const std::pair<std::string, std::string>& paths) const;
-    };
-    using ConstraintsByKeyText = std::map<std::string, std::vector<const Constraint*>>;
     using Constraints = std::vector<Constraint>;
 
     Connection computeConnection(const Constraints& group) const;
     // Fills `reduced` and returns true when a duplicate or redundant constraint was left out;
     // otherwise the group stands as it is and `reduced` stays empty.
     bool removeRedundant(const Constraints& group, Constraints& reduced) const;
-    bool removeIfParallel(ConstraintsByKeyText& map, const std::string& reference, const std::string& other,
+    bool removeIfParallel(KeyTextTable& map, std::string_view reference, std::string_view other,
                           bool coaxialOnly) const;
-    bool removeIfParallel(ConstraintsByKeyText& map, const std::string& other, const Constraint& reference,
+    bool removeIfParallel(KeyTextTable& map, std::string_view other, const Constraint& reference,
                           bool coaxialOnly) const;
+    // The group joining the two instance paths (in either order), made empty at the end when new.
+    Group& groupFor(const Constraint& constraint);
 
     Connection processSingle(const Constraints& list) const;
     Connection processTwo(const Constraints& list) const;
@@ -86,18 +88,17 @@ class VYR_VISIBLE Constraints2Connections {
                           const std::vector<std::string>& instUids) const;
     Connection computeConnectionAlongZAxis(Connection::Type type, const Vector3& position,
                                            const Vector3& axis, const ConstraintGeometry& base,
-                                           const ConstraintGeometry& follower, const Constraints& list) const;
+                                           const ConstraintGeometry& follower) const;
     Connection computeTwoAxisConnection(Connection::Type type, const Vector3& position, const Vector3& a,
                                         const Vector3& b, const ConstraintGeometry& base,
-                                        const ConstraintGeometry& follower, const Constraints& list) const;
+                                        const ConstraintGeometry& follower) const;
     Connection computeThreeAxisConnection(Connection::Type type, const Vector3& position, const Vector3& a,
                                           const Vector3& b, const Vector3& c, const ConstraintGeometry& base,
-                                          const ConstraintGeometry& follower, const Constraints& list) const;
+                                          const ConstraintGeometry& follower) const;
     // The base frame in base's coordinates; the follower frame holds the same placement in the
     // follower's coordinates.
     Connection connectionWithBase(Connection::Type type, const Frame& baseFrame,
-                                  const ConstraintGeometry& base, const ConstraintGeometry& follower,
-                                  const Constraints& list) const;
+                                  const ConstraintGeometry& base, const ConstraintGeometry& follower) const;
     Connection alongAxisOfSearch(Connection::Type type, const Constraints& list) const;
 
     void findConcentricGeom(const Constraints& list, const ConstraintGeometry*& found,
@@ -115,7 +116,9 @@ class VYR_VISIBLE Constraints2Connections {
     // Groups in the order of their first constraint, found by instance paths; computeConnections
     // visits them in group order.
     std::vector<Group> groups;
-    std::unordered_map<std::pair<std::string, std::string>, std::size_t, PathPairHash> groupIndex;
+    // Group indices by a hash of their two paths; a hit compares the paths, so adding a constraint to
+    // a known group copies no text.
+    std::unordered_multimap<std::size_t, std::size_t> groupIndex;
     std::vector<Connection> connections;
 };
 

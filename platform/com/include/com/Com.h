@@ -13,6 +13,7 @@
 #include "com/ComTypes.h"
 #include "com/ComVariant.h"
 #include "com/ConnectionPoint.h"
+#include "com/DispatchNames.h"
 #include "com/DispatchObject.h"
 #include "com/Guid.h"
 #include "com/IClassFactory.h"

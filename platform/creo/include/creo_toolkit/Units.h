@@ -29,3 +29,14 @@ typedef struct {
 CREO_TOOLKIT_API ProError ProMdlPrincipalunitsystemGet(ProMdl model, ProUnitsystem* system);
 CREO_TOOLKIT_API ProError ProUnitsystemTypeGet(ProUnitsystem* system, ProUnitsystemType* type);
 CREO_TOOLKIT_API ProError ProUnitsystemUnitGet(ProUnitsystem* system, ProUnitType type, ProUnititem* unit);
+
+// How one unit converts to its reference unit: value in reference = value * scale + offset.
+typedef struct {
+    double scale;
+    double offset;
+} ProUnitConversion;
+
+// The conversion of `unit` into its reference unit, which is handed out in `reference`. A base
+// unit is its own reference (scale 1); a unit the session does not know gives E_NOT_FOUND.
+CREO_TOOLKIT_API ProError ProUnitConversionGet(ProUnititem* unit, ProUnitConversion* conversion,
+                                               ProUnititem* reference);

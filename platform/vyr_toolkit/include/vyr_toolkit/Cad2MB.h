@@ -10,6 +10,7 @@
 namespace vyr_toolkit {
 
 class CadModel;
+class CadUnit;
 
 // Converts a CAD model tree into the XML text of the multibody import.
 class VYR_TOOLKIT_API Cad2MB {
@@ -29,6 +30,11 @@ class VYR_TOOLKIT_API Cad2MB {
     VyrtError writeToXML(std::string& text, const std::string& target) const;
 
     boost::shared_ptr<CadModel> getRoot() const { return root_; }
+
+    // Reads a text written by writeToXML back into a tree: a converter with its texts, tolerances
+    // and root model, and the units the text names in `units`. Null and VYRT_FILE_PARSE_ERROR when
+    // the text is no such tree.
+    static boost::shared_ptr<Cad2MB> readFromXML(VyrtError& status, const std::string& text, CadUnit& units);
 
     std::string generator;
     std::string cadVersion;

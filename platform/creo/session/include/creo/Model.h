@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "creo/ConstraintReference.h"
 #include "creo/GeometryItem.h"
@@ -127,7 +129,9 @@ class VYR_VISIBLE Model {
     mutable bool narrowMade_ = false;
     int nextId();
     std::deque<Component> features_;
-    std::unordered_map<int, std::size_t> featureIndex_;
+    // Feature ids and their places in `features_`, sorted by id: a model holds few features, and a
+    // sorted array is looked up faster than a hash table of nodes.
+    std::vector<std::pair<int, std::size_t>> featureIndex_;
     int lastId_ = 0;
 };
 

@@ -1,18 +1,21 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "creo/CallRecord.h"
 #include "creo/Failures.h"
 #include "creo/MessageLog.h"
 #include "creo/Model.h"
+#include "creo/PointerTable.h"
 
 namespace creo {
 
@@ -26,6 +29,7 @@ struct ExportCall {
     int flags = 0;
     double chordHeight = 0;
     double angleControl = 0;
+    Matrix4 transform = identityMatrix();
     bool written = false;
 };
 
@@ -80,8 +84,17 @@ class VYR_VISIBLE Session {
     std::size_t liveAllocations(const std::string& kind) const;
     std::size_t totalAllocations() const { return totalAllocations_; }
 
-    // Used by the toolkit functions.
-    ProError enter(const char* call, const std::function<std::string()>& objectKey);
+    // Used by the toolkit functions. `objectKey` names the object for failures that are due on one
+    // object only; it is made only while some failure is due, so counting a call stays cheap.
+    template <class ObjectKey>
+    ProError enter(const char* call, ObjectKey&& objectKey) {
+        ++callCounts_[call];
+        if (recording_)
+            recordCall(call);
+        if (failures_.empty())
+            return PRO_TK_NO_ERROR;
+        return failures_.check(call, std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
+    }
     // `release` frees the allocation when the session ends with it still alive (a release call made
     // to fail keeps it); null leaves it to the caller.
     void track(const void* allocation, const char* kind, void (*release)(const void*) = nullptr);
@@ -92,9 +105,10 @@ class VYR_VISIBLE Session {
 
   private:
     Model& addModel(const std::wstring& name, int type, UnitSystem units);
+    void recordCall(const char* call);
 
     std::vector<std::unique_ptr<Model>> models_;
-    std::unordered_set<const void*> modelHandles_;
+    PointerTable<bool> modelHandles_;
     Model* currentModel_ = nullptr;
     Failures failures_;
     MessageLog messages_;
@@ -102,7 +116,7 @@ class VYR_VISIBLE Session {
     std::vector<MassCall> massCalls_;
     // Keyed by the name's address: every function passes its own literal, so counting a call
     // costs no hashing of its text.
-    std::unordered_map<const char*, std::size_t> callCounts_;
+    PointerTable<std::size_t> callCounts_;
     bool recording_ = false;
     std::vector<CallRecord> recorded_;
     std::unordered_map<std::string, std::size_t> recordedCounts_;

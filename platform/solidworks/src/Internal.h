@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+#include "com/Bstr.h"
+#include "com/ComPtr.h"
+#include "solidworks/Calls.h"
+
+namespace sw::detail {
+
+// Logs the call; true when the member goes on to give its value, else `result` is what it returns
+// (its failure, or S_OK with the out parameters left empty).
+inline bool proceed(const char* member, const std::string& key, HRESULT& result) {
+    const Answer answer = Calls::enter(member, key);
+    result = answer.failed() ? answer.result : S_OK;
+    return answer.outcome == Outcome::Value;
+}
+
+inline HRESULT putText(BSTR* out, const std::wstring& text) {
+    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return *out != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+inline std::wstring textOf(BSTR text) {
+    return text != nullptr ? std::wstring(text, SysStringLen(text)) : std::wstring();
+}
+
+// Hands out one new reference to `object` as `Interface`.
+template <class Interface, class Object>
+HRESULT putInterface(Interface** out, Object* object) {
+    *out = object;
+    if (object != nullptr)
+        object->AddRef();
+    return S_OK;
+}
+
+inline VARIANT_BOOL variantBool(bool value) {
+    return value ? VARIANT_TRUE : VARIANT_FALSE;
+}
+
+std::string narrow(const std::wstring& text);
+
+}  // namespace sw::detail

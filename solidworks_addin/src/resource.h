@@ -1,0 +1,28 @@
+#pragma once
+
+// Resource identifiers of the add-in (its resource description is sldwks2mb.json).
+
+// Registry script of the add-in class.
+#define IDR_SLDWKS2MBAPP 101
+
+// String table.
+#define IDS_ERROR_CAPTION 17776
+#define IDS_ONLY_ASSEMBLY 17777
+#define IDS_FILE_FILTER 17778
+#define IDS_CONSTRAINT_ERROR 17779
+#define IDS_CONSTRAINT_NOT_SUPPORTED 17780
+#define IDS_COMPONENTS_NOT_RESOLVED 17781
+#define IDS_CONSTRAINT_EXPORTED_UNKNOWN 17782
+#define IDS_GEOMETRY_EXPORTED_UNKNOWN 17783
+#define IDS_ERRORS_OCCURRED 17784
+#define IDS_MODEL_MAY_DIFFER 17785
+#define IDS_ERRORS_WRITTEN_TO 17786
+#define IDS_XML_SAVED_TO 17788
+#define IDS_EXPORT_COMPLETE 17789
+#define IDS_HOST_NOT_STARTED 17790
+
+// The error dialog and its controls.
+#define IDD_SLDWKS2MB_ERROR 14585
+#define IDC_ERROR_TEXT 1001
+#define IDC_SUMMARY_TEXT 1002
+#define IDC_ERROR_HELP 1003
