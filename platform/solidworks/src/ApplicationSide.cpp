@@ -360,10 +360,9 @@ HRESULT Application::fireEvent(DISPID dispId, const std::vector<VARIANT>& argume
 
 void Application::shutDown() {
     unloadAddins();
+    // Sinks first: an add-in's sinks may be parts of the callback object that goes after them.
     for (const com::ComPtr<Document>& document : documents_)
         documentEvents(*document.get()).disconnectAll();
-    // Connections an add-in failed to end are dropped while the add-in still lives: its sinks are
-    // parts of it.
     events_->disconnectAll();
     callback_.reset();
 }
