@@ -4,11 +4,9 @@
 
 #include <cwctype>
 
-#include "ComError.h"
 #include "ErrorFile.h"
-#include "ExportMessages.h"
-#include "InventorDebugLog.h"
-#include "MessageText.h"
+#include "Inventor2MbDefines.h"
+#include "atl/ComError.h"
 #include "win32/AnsiText.h"
 #include "win32/Clock.h"
 #include "win32/FileSystem.h"
@@ -63,7 +61,7 @@ ExportAssemblyXML::~ExportAssemblyXML() {
 }
 
 void ExportAssemblyXML::Fail(int line, const std::string& text) {
-    InventorDebugLog::Line(kSource, line, text);
+    DebugLogLine(kSource, line, text);
     throw text;
 }
 
@@ -143,8 +141,7 @@ void ExportAssemblyXML::Export() {
 
     if (!errorText.empty()) {
         WriteErrorReport(path);
-        throw ExportMessages::Message(ExportMessages::ErrorReportWritten, win32::AnsiText::toWide(path),
-                                      win32::AnsiText::toWide(ErrorReportPath(path)));
+        throw Message(1033, win32::AnsiText::toWide(path), win32::AnsiText::toWide(ErrorReportPath(path)));
     }
 }
 
@@ -251,17 +248,17 @@ void ExportAssemblyXML::ExportInstances(IDispatch* occurrences, IDispatch* paren
     // A collection that cannot be counted would silently drop its instances.
     const HRESULT counted = latebound::GetInt(occurrences, dispid::Count, count);
     if (FAILED(counted))
-        throw ComError(counted);
+        throw _com_error(counted);
     for (long index = 1; index <= count; ++index) {
         com::ComVariant value;
         Object occurrence;
         if (FAILED(latebound::GetProperty(occurrences, dispid::Item, {latebound::Int(index)}, value.put())) ||
             FAILED(latebound::ToObject(*value, occurrence)) || !occurrence) {
-            InventorDebugLog::Line(kSource, 1667, "  get_Item failed.");
+            DebugLogLine(kSource, 1667, "  get_Item failed.");
             continue;
         }
         if (FAILED(ExportInstance(occurrence.get(), parent, list)))
-            InventorDebugLog::Line(kSource, 1670, "  ExportInstance failed.");
+            DebugLogLine(kSource, 1670, "  ExportInstance failed.");
     }
 }
 
@@ -273,12 +270,12 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     Object document;
     HRESULT hr = latebound::GetObject(occurrence, dispid::Definition, definition);
     if (FAILED(hr)) {
-        InventorDebugLog::Line(kSource, 1705, "  get_Definition failed");
+        DebugLogLine(kSource, 1705, "  get_Definition failed");
         return hr;
     }
     hr = latebound::GetObject(definition.get(), dispid::DefinitionDocument, document);
     if (FAILED(hr)) {
-        InventorDebugLog::Line(kSource, 1709, "  get_Document failed");
+        DebugLogLine(kSource, 1709, "  get_Document failed");
         return hr;
     }
 
@@ -287,7 +284,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     long documentType = 0;
     hr = latebound::GetInt(occurrence, dispid::DefinitionDocumentType, documentType);
     if (FAILED(hr))
-        throw ComError(hr);
+        throw _com_error(hr);
     const bool visible = readFlag(occurrence, dispid::Visible);
     const bool flexible = readFlag(occurrence, dispid::Flexible);
     const bool grounded = readFlag(occurrence, dispid::Grounded);
@@ -416,20 +413,20 @@ void ExportAssemblyXML::ExportAssemblies() {
         for (const Object& occurrence : subAssemblyOccurrences) {
             Object definition;
             if (FAILED(latebound::GetObject(occurrence.get(), dispid::Definition, definition))) {
-                InventorDebugLog::Line(kSource, 199, "  get_Definition failed.");
+                DebugLogLine(kSource, 199, "  get_Definition failed.");
                 continue;
             }
             Object assemblyDefinition;
             if (FAILED(definition.queryInterface(iid::AssemblyComponentDefinition, assemblyDefinition)) ||
                 !assemblyDefinition) {
-                InventorDebugLog::Line(kSource, 209,
-                                       narrow(readText(occurrence.get(), dispid::Name)) +
-                                           "  is not a AssemblyComponentDefinition");
+                DebugLogLine(kSource, 209,
+                             narrow(readText(occurrence.get(), dispid::Name)) +
+                                 "  is not a AssemblyComponentDefinition");
                 continue;
             }
             Object document;
             if (FAILED(latebound::GetObject(definition.get(), dispid::DefinitionDocument, document))) {
-                InventorDebugLog::Line(kSource, 216, "  get_Document failed.");
+                DebugLogLine(kSource, 216, "  get_Document failed.");
                 continue;
             }
             Object assembly;

@@ -21,7 +21,7 @@ struct UidLess {
 // Inventor's internal units (centimetre, kilogram), which the DataUnits element states.
 //
 // Failed-call texts (std::string) close every element they leave, the root included; message texts
-// (MessageText) and COM errors (ComError) close none.
+// (mfc::CString) and COM errors (_com_error) close none.
 class ExportAssemblyXML : public ExportBase {
   public:
     explicit ExportAssemblyXML(IDispatch* application);

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "ComError.h"
 #include "ExportBase.h"
+#include "atl/ComError.h"
 #include "LateBound.h"
 #include "com/ComBstr.h"
 #include "fixture/Model.h"
@@ -269,7 +269,7 @@ TEST(AccessGeometry, ConstraintOffsetOfMateFlushAndInsert) {
     EXPECT_EQ(access.GetConstraintOffset(code::MateConstraint, item(list.get(), 2).get()), 0.0);
     // A parameter whose value cannot be read is a COM error.
     session.faults().fail("Parameter.Value");
-    EXPECT_THROW(access.GetConstraintOffset(code::MateConstraint, item(list.get(), 1).get()), ComError);
+    EXPECT_THROW(access.GetConstraintOffset(code::MateConstraint, item(list.get(), 1).get()), _com_error);
 }
 
 }  // namespace
