@@ -74,7 +74,8 @@ void Inventor2MbExportSettingsDialog::DoDataExchange(mfc::CDataExchange* exchang
     mfc::DDV_MinMaxDouble(exchange, angularTolerance, kSmallest, kLargest);
     mfc::DDX_Text(exchange, kRelativeEdit, relativeTolerance);
     mfc::DDV_MinMaxDouble(exchange, relativeTolerance, kSmallest, kLargest);
-    int format = static_cast<int>(geometryFormat);
+    // Loading checks nothing: OnInitDialog checks the format once the document could be read.
+    int format = -1;
     mfc::DDX_Radio(exchange, kStlRadio, format);
     if (exchange->m_bSaveAndValidate && (format == 0 || format == 1))
         geometryFormat = static_cast<GeometryFormat>(format);

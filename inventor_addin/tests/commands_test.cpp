@@ -255,4 +255,187 @@ TEST_F(CommandTest, HelpDemoAndAboutShowTheirMessages) {
     EXPECT_TRUE(seen().empty());
 }
 
+struct ExportCase {
+    const char* name;
+    bool document;  // the example's assembly is active
+    bool cancel;    // the file dialog is cancelled
+    const char* hostMode;
+    const char* failing;  // a member made to fail, or null
+    inventor::FailureKind kind;
+    std::vector<std::string> seen;
+};
+
+TEST_F(CommandTest, TheExportCommandShowsWhatEachWayOutGives) {
+    loadExample("two_part");
+    const std::string xml = folder + "/two_part.xml";
+    const std::string done =
+        "MessageBox: The Kestrane Multibody Import XML file for the assembly has been saved as: " + xml + ".";
+    const std::string failed =
+        "MessageBox: An error occurred while exporting current assembly to the Kestrane Multibody Import XML "
+        "file.";
+    const std::string dialog = "FileDialog: TWO_PART_ASM.xml";
+    const ExportCase cases[] = {
+        {"no document",
+         false,
+         false,
+         "normal",
+         nullptr,
+         inventor::FailureKind::Hresult,
+         {"MessageBox: Current model must be an assembly to run this command."}},
+        {"cancelled", true, true, "normal", nullptr, inventor::FailureKind::Hresult, {dialog}},
+        {"host absent",
+         true,
+         false,
+         "absent",
+         nullptr,
+         inventor::FailureKind::Hresult,
+         {dialog,
+          "MessageBox: Could not start TALVOX. Check your TALVOX installation. Consult documentation to "
+          "identify possible causes of failure."}},
+        {"failed call",
+         true,
+         false,
+         "normal",
+         "ComponentOccurrences.Count",
+         inventor::FailureKind::Hresult,
+         {dialog, failed}},
+        {"COM error",
+         true,
+         false,
+         "normal",
+         "ComponentOccurrences.Count",
+         inventor::FailureKind::ComError,
+         {dialog, failed}},
+        {"success", true, false, "normal", nullptr, inventor::FailureKind::Hresult, {dialog, done}},
+    };
+    ASSERT_EQ(activate(true), S_OK);
+    const auto root = session.data().active;
+    for (const ExportCase& c : cases) {
+        mfc::UiRecorder::instance().clear();
+        std::filesystem::remove(xml);
+        session.faults().clear();
+        if (c.failing != nullptr)
+            session.faults().fail(c.failing, c.kind);
+        host.control(c.hostMode);
+        session.activate(c.document ? root : nullptr);
+        if (!c.cancel)
+            mfc::UiRecorder::instance().script("FileDialog", {mfc::IDOK, win32::AnsiText::toWide(xml)});
+        EXPECT_EQ(session.clickButton(kExport), S_OK) << c.name;
+        EXPECT_EQ(seen(), c.seen) << c.name;
+        if (std::string(c.name) == "success") {
+            EXPECT_TRUE(std::filesystem::exists(xml));
+        }
+    }
+}
+
+TEST_F(CommandTest, AMessageTextOfTheExporterIsShownAsAnError) {
+    loadExample("two_part");
+    ASSERT_EQ(activate(true), S_OK);
+    // A folder that does not exist: the exporter's message 1023.
+    mfc::UiRecorder::instance().script("FileDialog", {mfc::IDOK, L"/no/such/folder/two_part.xml"});
+    EXPECT_EQ(session.clickButton(kExport), S_OK);
+    const auto& shown = mfc::UiRecorder::instance().transcript();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].caption, L"Kestrane Multibody Link Error");
+    EXPECT_NE(shown[1].text.find(L"does not exist"), std::wstring::npos);
+    EXPECT_NE(debugLog().find("ExportCmdHandler:113: Directory"), std::string::npos);
+}
+
+// The settings dialog as the user sees it when it opens: the three numbers, the unit label and the
+// checked radio button.
+struct SettingsSeen {
+    std::wstring linear, angular, relative, unit, checked;
+};
+
+class SettingsTest : public CommandTest {
+  protected:
+    SettingsSeen open(const std::wstring& steps = L"", int press = mfc::IDCANCEL) {
+        mfc::UiRecorder::instance().clear();
+        mfc::UiRecorder::instance().script("ModalDialog", {press, steps});
+        EXPECT_EQ(session.clickButton(L"Dorvantrelle_Internal:Settings"), S_OK);
+        const mfc::UiShown& shown = mfc::UiRecorder::instance().transcript().front();
+        EXPECT_EQ(shown.caption, L"Kestrane Multibody Link Export Settings");
+        auto detail = [&](const std::string& name) {
+            const auto found = shown.details.find(name);
+            return found != shown.details.end() ? found->second : std::wstring(L"-");
+        };
+        return {detail("control 205"), detail("control 206"), detail("control 207"), detail("control 209"),
+                detail("checked")};
+    }
+    std::vector<std::wstring> messages() {
+        std::vector<std::wstring> texts;
+        for (const mfc::UiShown& shown : mfc::UiRecorder::instance().transcript())
+            if (shown.kind == "MessageBox")
+                texts.push_back(shown.text);
+        return texts;
+    }
+};
+
+TEST_F(SettingsTest, OpensWithTheSettingsAndTheDocumentsUnit) {
+    ASSERT_EQ(activate(true), S_OK);
+    // No document: the current format checked, no unit.
+    SettingsSeen seen = open();
+    EXPECT_EQ(seen.linear, L"1e-05");
+    EXPECT_EQ(seen.angular, L"1e-05");
+    EXPECT_EQ(seen.relative, L"1e-12");
+    EXPECT_EQ(seen.unit, L"");
+    EXPECT_EQ(seen.checked, L"212");
+
+    const struct {
+        LONG code;
+        const wchar_t* unit;
+    } units[] = {{11268, L"centimeters"}, {11269, L"millimeters"}, {11271, L"millimeters"},
+                 {11270, L"meters"},      {11272, L"inches"},      {11273, L"feet"},
+                 {11274, L"yards"},       {11275, L"miles"},       {4, L""}};
+    auto assembly = session.addAssembly("ROOT");
+    session.activate(assembly);
+    for (const auto& unit : units) {
+        assembly->lengthUnits = unit.code;
+        EXPECT_EQ(open().unit, unit.unit) << unit.code;
+    }
+    // A failed document read checks no button; OK then keeps the format.
+    session.faults().fail("Application.ActiveDocument");
+    seen = open(L"", mfc::IDOK);
+    EXPECT_EQ(seen.checked, L"");
+    session.faults().clear();
+    EXPECT_EQ(open().checked, L"212");
+}
+
+TEST_F(SettingsTest, OkSavesWhatWasTypedAndCancelKeepsTheSettings) {
+    ASSERT_EQ(activate(true), S_OK);
+    open(L"type 205  2.5e-3 \ntype 206 1e-4\ntype 207 1e-9\ncheck 211", mfc::IDOK);
+    EXPECT_TRUE(messages().empty());
+    SettingsSeen seen = open();
+    EXPECT_EQ(seen.linear, L"0.0025");
+    EXPECT_EQ(seen.angular, L"0.0001");
+    EXPECT_EQ(seen.relative, L"1e-09");
+    EXPECT_EQ(seen.checked, L"211");
+
+    open(L"type 205 1\ncheck 212", mfc::IDCANCEL);
+    seen = open();
+    EXPECT_EQ(seen.linear, L"0.0025");
+    EXPECT_EQ(seen.checked, L"211");
+}
+
+TEST_F(SettingsTest, AnInvalidNumberKeepsTheDialogOpenAndTheSettings) {
+    ASSERT_EQ(activate(true), S_OK);
+    const struct {
+        const wchar_t* typed;
+        const wchar_t* message;
+    } invalid[] = {{L"abc", L"Please enter a number."},
+                   {L"1e-5x", L"Please enter a number."},
+                   {L"", L"Please enter a number."},
+                   {L"0", L"Please enter a number between 1e-20 and 1e+20."},
+                   {L"2e20", L"Please enter a number between 1e-20 and 1e+20."}};
+    for (const auto& entry : invalid) {
+        // OK fails, then the user gives up with Cancel.
+        open(std::wstring(L"type 206 ") + entry.typed + L"\npress 1", mfc::IDCANCEL);
+        EXPECT_EQ(messages(), std::vector<std::wstring>{entry.message}) << entry.typed;
+        EXPECT_EQ(open().angular, L"1e-05") << entry.typed;
+    }
+    // What the dialog shows can be typed back.
+    open(L"type 206 1e-05\npress 1");
+    EXPECT_TRUE(messages().empty());
+}
+
 }  // namespace
