@@ -19,6 +19,7 @@
 #include "platform/Path.h"
 #include "talvox/TalvoxTestHost.h"
 #include "win32/AnsiText.h"
+#include "win32/FileSystem.h"
 
 namespace {
 
@@ -51,7 +52,17 @@ VARIANT boolean(bool value) {
 // One stand-in Inventor with the add-in loaded, beside a stand-in host in a folder of its own.
 class CommandTest : public ::testing::Test {
   protected:
-    CommandTest() : host({{"INVENTOR_DEBUG_FILE", folder + "/debug.txt"}}) {}
+    // `extra` variables for the add-in; "%F" in a value stands for the test's folder.
+    explicit CommandTest(std::map<std::string, std::string> extra = {}) : host(variables(folder, extra)) {}
+
+    static std::map<std::string, std::string> variables(const std::string& folder,
+                                                        std::map<std::string, std::string> extra) {
+        for (auto& [name, value] : extra)
+            if (value.rfind("%F", 0) == 0)
+                value = folder + value.substr(2);
+        extra["INVENTOR_DEBUG_FILE"] = folder + "/debug.txt";
+        return extra;
+    }
 
     void SetUp() override {
         const platform::PathParts parts = platform::splitPath(std::getenv("INVENTOR_ADDIN"));
@@ -436,6 +447,132 @@ TEST_F(SettingsTest, AnInvalidNumberKeepsTheDialogOpenAndTheSettings) {
     // What the dialog shows can be typed back.
     open(L"type 206 1e-05\npress 1");
     EXPECT_TRUE(messages().empty());
+}
+
+// A batch run: drive C is the test's folder, the data file is "batch.txt" in it.
+class BatchRunTest : public CommandTest {
+  protected:
+    explicit BatchRunTest(std::map<std::string, std::string> extra = {{"INVENTOR2MB_BATCH_MODE",
+                                                                       "%F/batch.txt"}})
+        : CommandTest(std::move(extra)) {
+        win32::FileSystem::mapDrive('C', folder);
+        std::filesystem::create_directories(folder + "/models");
+        std::filesystem::create_directories(folder + "/out");
+        loadExample("two_part");
+        // Files on disk: the example's assembly and one Inventor cannot open.
+        std::ofstream(folder + "/models/TWO_PART_ASM.iam") << "";
+        std::ofstream(folder + "/models/BROKEN.iam") << "";
+    }
+    ~BatchRunTest() override { win32::FileSystem::unmapDrives(); }
+    void write(const std::string& data) { std::ofstream(folder + "/batch.txt") << data; }
+    HRESULT ready() { return session.fireApplicationEvent(inventor::dispid::OnReady); }
+};
+
+TEST_F(BatchRunTest, ExportsEachEntryLogsEachProblemAndQuitsOnce) {
+    write(
+        "# models\n"
+        "C:\\models\\NOPE.iam C:\\out\\nope.xml 1e-5 1e-5 1e-12\n"
+        "C:\\models\\BROKEN.iam C:\\out\\broken.xml 1e-5 1e-5 1e-12\n"
+        "\n"
+        "C:\\models\\TWO_PART_ASM.iam\n" +
+        std::string(600, 'x') + "\n" +
+        "C:\\models\\TWO_PART_ASM.iam C:\\nowhere\\two.xml 1e-5 1e-5 1e-12\n"
+        "C:\\models\\TWO_PART_ASM.iam C:\\out\\two.xml 1e-4 1e-4 1e-10\n");
+    ASSERT_EQ(activate(true), S_OK);
+    session.application().silentOperation = true;
+    ASSERT_EQ(ready(), S_OK);
+    const std::string log = contents(folder + "/batch_error.txt");
+    EXPECT_EQ(log.substr(0, log.find("  Directory")),
+              "Model file C:\\models\\NOPE.iam not found.\n"
+              "Opening document C:\\models\\BROKEN.iam failed.\n"
+              "Found empty XML file at index: 2\n"
+              "  Using: C:\\models\\TWO_PART_ASM.xml\n"
+              "Found empty model file at index: 3\n"
+              "  Skipping this data.\n"
+              "For data at index: 4\n");
+    EXPECT_NE(log.find("  Directory C:\\nowhere\\ does not exist."), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/models/TWO_PART_ASM.xml"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out/two.xml"));
+    EXPECT_TRUE(session.data().documents.empty());
+    EXPECT_FALSE(session.application().silentOperation);
+    EXPECT_EQ(session.application().quitCalls, 1);
+    EXPECT_TRUE(mfc::UiRecorder::instance().transcript().empty());
+    // Another ready event does not run the batch again.
+    std::filesystem::remove(folder + "/batch_error.txt");
+    ASSERT_EQ(ready(), S_OK);
+    EXPECT_EQ(session.application().quitCalls, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/batch_error.txt"));
+}
+
+TEST_F(BatchRunTest, AComErrorOfAnEntryIsLoggedAndTheNextOneFollows) {
+    write(
+        "C:\\models\\TWO_PART_ASM.iam C:\\out\\one.xml 1 1 1\n"
+        "C:\\models\\TWO_PART_ASM.iam C:\\out\\two.xml 1 1 1\n");
+    ASSERT_EQ(activate(true), S_OK);
+    session.faults().fail("ComponentOccurrences.Count", inventor::FailureKind::ComError).only(1);
+    ASSERT_EQ(ready(), S_OK);
+    const std::string log = contents(folder + "/batch_error.txt");
+    EXPECT_EQ(log.rfind("For data at index: 0\n  ", 0), 0u) << log;
+    EXPECT_EQ(log.find("index: 1"), std::string::npos) << log;
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out/two.xml"));
+    EXPECT_TRUE(session.data().documents.empty());
+    EXPECT_EQ(session.application().quitCalls, 1);
+}
+
+TEST_F(BatchRunTest, AnUnreadyInventorStartsNoRun) {
+    write("C:\\models\\TWO_PART_ASM.iam C:\\out\\one.xml 1 1 1\n");
+    ASSERT_EQ(activate(true), S_OK);
+    session.application().ready = false;
+    ASSERT_EQ(ready(), S_OK);
+    EXPECT_EQ(session.application().quitCalls, 0);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/batch_error.txt"));
+}
+
+class BatchPlaceTest : public BatchRunTest {
+  protected:
+    BatchPlaceTest()
+        : BatchRunTest(
+              {{"INVENTOR2MB_BATCH_MODE", "%F/missing.txt"}, {"TEMP_FILE_LOC", "%F/no/such/folder"}}) {}
+};
+
+TEST_F(BatchPlaceTest, AnUnwritableLogAndAnUnreadableDataFileStillQuit) {
+    ASSERT_EQ(activate(true), S_OK);
+    ASSERT_EQ(ready(), S_OK);
+    EXPECT_EQ(session.application().quitCalls, 1);
+    EXPECT_FALSE(std::filesystem::exists(folder + "/no"));
+}
+
+class BatchMissingFileTest : public BatchRunTest {
+  protected:
+    BatchMissingFileTest() : BatchRunTest({{"INVENTOR2MB_BATCH_MODE", "%F/missing.txt"}}) {}
+};
+
+TEST_F(BatchMissingFileTest, AnUnreadableDataFileIsOneLineOfTheLog) {
+    ASSERT_EQ(activate(true), S_OK);
+    ASSERT_EQ(ready(), S_OK);
+    EXPECT_EQ(contents(folder + "/missing_error.txt"),
+              "Batch data file " + folder + "/missing.txt cannot be read.\n");
+    EXPECT_EQ(session.application().quitCalls, 1);
+}
+
+class BatchTempFolderTest : public BatchRunTest {
+  protected:
+    BatchTempFolderTest()
+        : BatchRunTest({{"INVENTOR2MB_BATCH_MODE", "%F/batch.txt"},
+                        {"TEMP_FILE_LOC", "C:\\out"},
+                        {"CADOption", "STL"}}) {}
+};
+
+TEST_F(BatchTempFolderTest, WritesTheXmlAndTheLogIntoTheTemporaryFolder) {
+    write("C:\\models\\TWO_PART_ASM.iam 1e-5 1e-5 1e-12\n");
+    ASSERT_EQ(activate(true), S_OK);
+    ASSERT_EQ(ready(), S_OK);
+    EXPECT_EQ(contents(folder + "/out/batch_error.txt"), "");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/out/TWO_PART_ASM.xml"));
+    bool stl = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder + "/out"))
+        stl = stl || entry.path().extension() == ".STL";
+    EXPECT_TRUE(stl);
 }
 
 }  // namespace
