@@ -16,7 +16,7 @@
 #include "BenchFolder.h"
 #include "HeapCounter.h"
 #include "ExportAssemblyXML.h"
-#include "InventorDebugLog.h"
+#include "Inventor2MbDefines.h"
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
 #include "inventor/Session.h"
@@ -118,7 +118,7 @@ void BM_InventorExport(benchmark::State& state) {
         peak = std::max(peak, HeapCounter::peak() - before);
         xmlBytes = std::filesystem::file_size(xmlPath);
     }
-    InventorDebugLog::Close();
+    CloseDebugLog();
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["instances"] = instances;

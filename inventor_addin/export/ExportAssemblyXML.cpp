@@ -4,11 +4,9 @@
 
 #include <cwctype>
 
-#include "ComError.h"
 #include "ErrorFile.h"
-#include "ExportMessages.h"
-#include "InventorDebugLog.h"
-#include "MessageText.h"
+#include "Inventor2MbDefines.h"
+#include "atl/ComError.h"
 #include "win32/AnsiText.h"
 #include "win32/Clock.h"
 #include "win32/FileSystem.h"
@@ -51,7 +49,11 @@ bool UidLess::operator()(const std::wstring& a, const std::wstring& b) const {
     }
     if (a.size() != b.size())
         return a.size() < b.size();
-    return a < b;
+    // Texts that differ only in case: the lower-case letter first, as the user's locale sorts them.
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return std::iswlower(static_cast<wint_t>(a[i])) != 0;
+    return false;
 }
 
 ExportAssemblyXML::ExportAssemblyXML(IDispatch* app) : ExportBase(app) {}
@@ -63,7 +65,7 @@ ExportAssemblyXML::~ExportAssemblyXML() {
 }
 
 void ExportAssemblyXML::Fail(int line, const std::string& text) {
-    InventorDebugLog::Line(kSource, line, text);
+    DebugLogLine(kSource, line, text);
     throw text;
 }
 
@@ -143,8 +145,7 @@ void ExportAssemblyXML::Export() {
 
     if (!errorText.empty()) {
         WriteErrorReport(path);
-        throw ExportMessages::Message(ExportMessages::ErrorReportWritten, win32::AnsiText::toWide(path),
-                                      win32::AnsiText::toWide(ErrorReportPath(path)));
+        throw Message(1033, win32::AnsiText::toWide(path), win32::AnsiText::toWide(ErrorReportPath(path)));
     }
 }
 
@@ -251,17 +252,17 @@ void ExportAssemblyXML::ExportInstances(IDispatch* occurrences, IDispatch* paren
     // A collection that cannot be counted would silently drop its instances.
     const HRESULT counted = latebound::GetInt(occurrences, dispid::Count, count);
     if (FAILED(counted))
-        throw ComError(counted);
+        throw _com_error(counted);
     for (long index = 1; index <= count; ++index) {
         com::ComVariant value;
         Object occurrence;
         if (FAILED(latebound::GetProperty(occurrences, dispid::Item, {latebound::Int(index)}, value.put())) ||
             FAILED(latebound::ToObject(*value, occurrence)) || !occurrence) {
-            InventorDebugLog::Line(kSource, 1667, "  get_Item failed.");
+            DebugLogLine(kSource, 1667, "  get_Item failed.");
             continue;
         }
         if (FAILED(ExportInstance(occurrence.get(), parent, list)))
-            InventorDebugLog::Line(kSource, 1670, "  ExportInstance failed.");
+            DebugLogLine(kSource, 1670, "  ExportInstance failed.");
     }
 }
 
@@ -273,12 +274,12 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     Object document;
     HRESULT hr = latebound::GetObject(occurrence, dispid::Definition, definition);
     if (FAILED(hr)) {
-        InventorDebugLog::Line(kSource, 1705, "  get_Definition failed");
+        DebugLogLine(kSource, 1705, "  get_Definition failed");
         return hr;
     }
     hr = latebound::GetObject(definition.get(), dispid::DefinitionDocument, document);
     if (FAILED(hr)) {
-        InventorDebugLog::Line(kSource, 1709, "  get_Document failed");
+        DebugLogLine(kSource, 1709, "  get_Document failed");
         return hr;
     }
 
@@ -287,7 +288,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     long documentType = 0;
     hr = latebound::GetInt(occurrence, dispid::DefinitionDocumentType, documentType);
     if (FAILED(hr))
-        throw ComError(hr);
+        throw _com_error(hr);
     const bool visible = readFlag(occurrence, dispid::Visible);
     const bool flexible = readFlag(occurrence, dispid::Flexible);
     const bool grounded = readFlag(occurrence, dispid::Grounded);
@@ -309,7 +310,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     if (grounded)
         writer->WriteStringAttribute("grounded", "true");
     writer->WriteStringAttribute("uid", name);
-    if (documentType == AssemblyDocumentType) {
+    if (documentType == code::AssemblyDocument) {
         writer->WriteStringAttribute("entityUid", narrow(entityUid));
         if (flexible)
             flexibleAssemblies.insert(entityUid);
@@ -319,7 +320,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
         // would make the walk's memory grow with the instance count.
         if (listedAssemblies.insert(entityUid).second)
             list.push_back(Object(occurrence));
-    } else if (documentType == PartDocumentType) {
+    } else if (documentType == code::PartDocument) {
         Object partDocument;
         document.queryInterface(iid::PartDocument, partDocument);
         bool transient = false;
@@ -350,12 +351,11 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
         if (partDocument) {
             const bool partLook =
                 style && (styleKind == code::PartStyleSource || styleKind == code::MaterialStyleSource);
-            auto [entry, added] =
-                partDocuments.emplace(entityUid, PartEntry{partDocument, Object(), transient});
-            // The part's look comes from the first occurrence that reports one.
-            if (partLook && !entry->second.style)
-                entry->second.style = style;
-            (void)added;
+            // The first entry of a part stays; its look comes from the first occurrence that reports one.
+            PartEntry& entry =
+                partDocuments.emplace(entityUid, PartEntry{partDocument, Object(), transient}).first->second;
+            if (partLook && !entry.style)
+                entry.style = style;
         }
     } else {
         writer->WriteStringAttribute("entityUid", narrow(entityUid));
@@ -381,7 +381,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     if (styleKind == code::OverrideStyleSource && style)
         ExportVisualProperties(style.get());
 
-    if (documentType == AssemblyDocumentType) {
+    if (documentType == code::AssemblyDocument) {
         Object subOccurrences;
         hr = latebound::GetObject(occurrence, dispid::SubOccurrences, subOccurrences);
         if (FAILED(hr))
@@ -416,20 +416,20 @@ void ExportAssemblyXML::ExportAssemblies() {
         for (const Object& occurrence : subAssemblyOccurrences) {
             Object definition;
             if (FAILED(latebound::GetObject(occurrence.get(), dispid::Definition, definition))) {
-                InventorDebugLog::Line(kSource, 199, "  get_Definition failed.");
+                DebugLogLine(kSource, 199, "  get_Definition failed.");
                 continue;
             }
             Object assemblyDefinition;
             if (FAILED(definition.queryInterface(iid::AssemblyComponentDefinition, assemblyDefinition)) ||
                 !assemblyDefinition) {
-                InventorDebugLog::Line(kSource, 209,
-                                       narrow(readText(occurrence.get(), dispid::Name)) +
-                                           "  is not a AssemblyComponentDefinition");
+                DebugLogLine(kSource, 209,
+                             narrow(readText(occurrence.get(), dispid::Name)) +
+                                 "  is not a AssemblyComponentDefinition");
                 continue;
             }
             Object document;
             if (FAILED(latebound::GetObject(definition.get(), dispid::DefinitionDocument, document))) {
-                InventorDebugLog::Line(kSource, 216, "  get_Document failed.");
+                DebugLogLine(kSource, 216, "  get_Document failed.");
                 continue;
             }
             Object assembly;

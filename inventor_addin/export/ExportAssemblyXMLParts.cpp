@@ -4,10 +4,9 @@
 #include "inventor/InventorCodes.h"
 #include <cmath>
 
-#include "ComError.h"
 #include "ExportAssemblyXML.h"
-#include "ExportMessages.h"
-#include "InventorDebugLog.h"
+#include "Inventor2MbDefines.h"
+#include "atl/ComError.h"
 #include "com/ComBstr.h"
 #include "mbixml.h"
 #include "win32/AnsiText.h"
@@ -189,7 +188,7 @@ std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool s
                                  {latebound::Text(classId.get())}, found.put())) ||
         FAILED(latebound::ToObject(*found, addIn)) || !addIn ||
         FAILED(addIn.queryInterface(iid::TranslatorAddIn, translator)) || !translator)
-        throw ExportMessages::Message(ExportMessages::TranslatorMissing);
+        throw LoadResourceText(1037);
 
     Object transientObjects;
     Object context;
@@ -198,7 +197,7 @@ std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool s
     if (SUCCEEDED(hr))
         hr = createObject(transientObjects.get(), dispid::CreateTranslationContext, context);
     if (FAILED(hr))
-        throw ComError(hr);
+        throw _com_error(hr);
     if (FAILED(createObject(transientObjects.get(), dispid::CreateNameValueMap, options)))
         Fail(step ? 2235 : 2330, "  CreateNameValueMap failed");
 
@@ -208,7 +207,7 @@ std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool s
                                 latebound::Dispatch(options.get())},
                                hasOptions.put());
     if (FAILED(hr))
-        throw ComError(hr);
+        throw _com_error(hr);
     bool written = false;
     if (hasOptions->vt == VT_BOOL && hasOptions->boolVal != VARIANT_FALSE) {
         // A yard or mile document has no unit the translator knows: nothing is written for it.
@@ -236,7 +235,7 @@ std::string ExportAssemblyXML::TranslateGeometryFile(IDispatch* document, bool s
     if (written)
         result = file;
     else
-        InventorDebugLog::Line(kSource, step ? 2272 : 2372, "  SaveAs failed for: " + path);
+        DebugLogLine(kSource, step ? 2272 : 2372, "  SaveAs failed for: " + path);
     geometryFiles[file] = result;
     return result;
 }

@@ -4,8 +4,7 @@
 
 #include <cstdio>
 
-#include "ExportMessages.h"
-#include "InventorDebugLog.h"
+#include "Inventor2MbDefines.h"
 #include "win32/AnsiText.h"
 #include "win32/FileSystem.h"
 #include "win32/SplitPath.h"
@@ -30,8 +29,15 @@ std::string ExportBase::Narrow(const std::wstring& text) {
     return win32::AnsiText::fromWide(text);
 }
 
+mfc::CString ExportBase::Message(UINT id, const std::wstring& first, const std::wstring& second) {
+    mfc::CString text = LoadResourceText(id);
+    text.Replace(L"%1", first.c_str());
+    text.Replace(L"%2", second.c_str());
+    return text;
+}
+
 void ExportBase::Log(int line, const std::string& text) {
-    InventorDebugLog::Line(kSource, line, text);
+    DebugLogLine(kSource, line, text);
 }
 
 void ExportBase::Fail(int line, const std::string& text) {
@@ -57,7 +63,7 @@ void ExportBase::AttachActiveDocument() {
     if (FAILED(latebound::GetObject(application.get(), dispid::ActiveDocument, document)))
         Fail(250, "  get_ActiveDocument failed.");
     if (!document || !latebound::Answers(document.get(), iid::AssemblyDocument))
-        throw ExportMessages::Message(ExportMessages::NotAnAssembly);
+        throw LoadResourceText(1017);
 
     std::wstring fullName;
     latebound::GetText(document.get(), dispid::FullFileName, fullName);
@@ -104,18 +110,18 @@ void ExportBase::SetOutputFolder(const std::wstring& folder) {
         return;
     const std::string narrow = Narrow(folder);
     if (!win32::FileSystem::isFolder(narrow))
-        throw ExportMessages::Message(ExportMessages::FolderMissing, folder);
+        throw Message(1023, folder);
     if (!win32::FileSystem::isWritable(narrow))
-        throw ExportMessages::Message(ExportMessages::FolderNotWritable, folder);
+        throw Message(1022, folder);
     outputFolder = narrow;
 }
 
 void ExportBase::SetDocumentUnits(long massCode, long lengthCode) {
     massUnitCode = massCode;
-    if (lengthCode == MicronCode)
-        lengthCode = MillimeterCode;
-    else if (lengthCode == YardCode || lengthCode == MileCode)
-        lengthCode = CentimeterCode;
+    if (lengthCode == code::Micron)
+        lengthCode = code::Millimeter;
+    else if (lengthCode == code::Yard || lengthCode == code::Mile)
+        lengthCode = code::Centimeter;
     lengthUnitCode = lengthCode;
 }
 

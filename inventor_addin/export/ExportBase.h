@@ -4,13 +4,14 @@
 
 #include "GeometryKind.h"
 #include "LateBound.h"
+#include "mfc/CString.h"
 
 // What every Inventor export needs from Inventor, and the access operations the exporter uses.
 // Every Inventor call is late-bound by DISPID. Lengths are Inventor's internal centimetres and
 // masses kilograms; nothing is converted into the document's units.
 //
-// Failures leave as MessageText (user messages 1017, 1022, 1023), as std::string naming the failed
-// Inventor call (also written to the debug log), or as ComError.
+// Failures leave as the add-in's message texts (mfc::CString: messages 1017, 1022, 1023), as
+// std::string naming the failed Inventor call (also written to the debug log), or as _com_error.
 class ExportBase {
   public:
     // Switches the application's flag 0x3000115 off while the exporter lives, when it was on.
@@ -39,6 +40,8 @@ class ExportBase {
                            double localPosition[3], double localAxis[3]);
     double GetConstraintOffset(long constraintType, IDispatch* constraint);
     static std::string HashText(const std::string& text);
+    // String `id` of the add-in's table with "%1" and "%2" replaced.
+    static mfc::CString Message(UINT id, const std::wstring& first = {}, const std::wstring& second = {});
     // A temporary invisible part document holding the occurrence's bodies in its own coordinates.
     HRESULT CreateBodyPart(IDispatch* occurrence, IDispatch* partDocument, IDispatch* partDefinition,
                            latebound::Object& newDocument, latebound::Object& newDefinition);
@@ -50,15 +53,6 @@ class ExportBase {
     double AngularTolerance() const { return angularTolerance; }
     double RelativeTolerance() const { return relativeTolerance; }
     long InventorVersion() const { return inventorVersion; }
-
-    static constexpr long KilogramCode = 11283;
-    static constexpr long CentimeterCode = 11268;
-    static constexpr long MillimeterCode = 11269;
-    static constexpr long MicronCode = 11271;
-    static constexpr long YardCode = 11274;
-    static constexpr long MileCode = 11275;
-    static constexpr long PartDocumentType = 12290;
-    static constexpr long AssemblyDocumentType = 12291;
 
   protected:
     // Wide text of Inventor as narrow text of the local code page.

@@ -1,7 +1,7 @@
 // The geometry behind constraint and joint entities, and its move into an occurrence's coordinates.
 #include "inventor/InventorIds.h"
 #include "inventor/InventorCodes.h"
-#include "ComError.h"
+#include "atl/ComError.h"
 #include "ExportBase.h"
 #include "com/ComBstr.h"
 
@@ -290,7 +290,7 @@ double ExportBase::GetConstraintOffset(long constraintType, IDispatch* constrain
         double value = 0.0;
         const HRESULT hr = latebound::GetDouble(parameter.get(), dispid::ParameterValue, value);
         if (FAILED(hr))
-            throw ComError(hr);
+            throw _com_error(hr);
         return value;
     }
     throw std::string("Unsupported constraint type for getting offset.");

@@ -14,16 +14,18 @@
 #include <string>
 #include <vector>
 
-#include "ComError.h"
 #include "ExportAssemblyXML.h"
-#include "InventorDebugLog.h"
-#include "MessageText.h"
+#include "Inventor2MbDefines.h"
+#include "atl/ComError.h"
 #include "fixture/FixtureError.h"
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
 #include "inventor/FixtureSession.h"
 #include "inventor/Session.h"
 #include "win32/AnsiText.h"
+#include "win32/ResourceModule.h"
+
+const win32::ResourceModule& addinResources();
 
 namespace {
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         std::cerr << "usage: inventor_export_runner --fixture <file.json> --out <folder> [--stl]\n";
         return 2;
     }
+    resourceHandle() = addinResources().handle();
     try {
         const fixture::Fixture loaded = fixture::loadFixture(options.fixture);
         inventor::Session session;
@@ -72,19 +75,23 @@ int main(int argc, char** argv) {
                 exporter.SetXmlFilePath(win32::AnsiText::toWide(xmlPath));
                 exporter.SetGeometryFormat(options.format);
                 exporter.Export();
-            } catch (const MessageText& message) {
+            } catch (const mfc::CString& message) {
                 // The error report written beside the XML is a finished export too.
-                outcome = win32::AnsiText::fromWide(message.Text());
-                status = message.Id() == 1033 ? 0 : 1;
+                outcome = win32::AnsiText::fromWide(message.str());
+                const std::wstring reported = LoadResourceText(1033).str();
+                status =
+                    message.str().compare(0, reported.find(L"%1"), reported, 0, reported.find(L"%1")) == 0
+                        ? 0
+                        : 1;
             } catch (const std::string& failure) {
                 outcome = "failed:" + failure;  // the text starts with its own blanks
                 status = 1;
-            } catch (const ComError& error) {
-                outcome = "failed: COM error " + std::to_string(error.Result());
+            } catch (const _com_error& error) {
+                outcome = "failed: COM error " + error.ErrorText();
                 status = 1;
             }
         }
-        InventorDebugLog::Close();
+        CloseDebugLog();
         std::cout << "fixture: " << options.fixture << "\n" << outcome << "\n";
         std::vector<std::filesystem::directory_entry> files(std::filesystem::directory_iterator(options.out),
                                                             {});

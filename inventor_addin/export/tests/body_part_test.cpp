@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ExportBase.h"
-#include "InventorDebugLog.h"
+#include "Inventor2MbDefines.h"
 #include "fixture/Model.h"
 #include "inventor/InventorIds.h"
 #include "inventor/Session.h"
@@ -126,7 +126,7 @@ TEST(BodyPart, AFailureAtAnyStepClosesTheDocumentItAdded) {
         BracketScene scene;
         const std::string log = scene.out.file("debug.log");
         platform::Environment::set("INVENTOR_DEBUG_FILE", log);
-        InventorDebugLog::Close();
+        CloseDebugLog();
         scene.session.faults().fail(step.member);
         Object document, definition;
         HRESULT hr = S_OK;
@@ -138,7 +138,7 @@ TEST(BodyPart, AFailureAtAnyStepClosesTheDocumentItAdded) {
             EXPECT_TRUE(step.thrown) << step.member;
             hr = E_FAIL;
         }
-        InventorDebugLog::Close();
+        CloseDebugLog();
         platform::Environment::unset("INVENTOR_DEBUG_FILE");
         EXPECT_TRUE(FAILED(hr)) << step.member;
         EXPECT_FALSE(document) << step.member;

@@ -35,7 +35,7 @@ TEST(Examples, EveryExampleExportsAndNamesOnlyFilesThatExist) {
             TempFolder out;
             const ExportRun run = runExport(session, out.file(loaded.root + ".xml"), format);
             // A finished export, with or without an error report.
-            EXPECT_TRUE(run.succeeded() || run.message == 1033) << path << ": " << run.failure;
+            EXPECT_TRUE(run.succeeded() || run.endedWith(1033)) << path << ": " << run.failure;
             pugi::xml_document document;
             ASSERT_TRUE(document.load_string(run.xml.c_str())) << path;
             const pugi::xml_node root = document.child("KestraneMultibodyImportXML");

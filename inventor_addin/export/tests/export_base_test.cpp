@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include "ExportBase.h"
-#include "MessageText.h"
 #include "inventor/InventorCodes.h"
 #include "inventor/Session.h"
 #include "support/TempFolder.h"
@@ -81,17 +80,17 @@ TEST_F(ExportBaseTest, MissingOrUnwritableFolderThrowsItsMessage) {
     try {
         exporter.SetXmlFilePath(L"C:\\absent\\model.xml");
         FAIL() << "no message";
-    } catch (const MessageText& message) {
-        EXPECT_EQ(message.Id(), 1023);
-        EXPECT_EQ(message.Text().rfind(L"Directory C:\\absent\\ does not exist.", 0), 0u);
+    } catch (const mfc::CString& message) {
+        EXPECT_EQ(message.str(),
+                  L"Directory C:\\absent\\ does not exist.\n Specify an existing directory that has "
+                  L"write permission.");
     }
     win32::FileSystem::makeUnwritable("C:\\out");
     try {
         exporter.SetOutputFolder(L"C:\\out\\");
         FAIL() << "no message";
-    } catch (const MessageText& message) {
-        EXPECT_EQ(message.Id(), 1022);
-        EXPECT_NE(message.Text().find(L"directory C:\\out\\.\n"), std::wstring::npos);
+    } catch (const mfc::CString& message) {
+        EXPECT_EQ(message.str().rfind(L"There is no write access to the directory C:\\out\\.\n", 0), 0u);
     }
     EXPECT_EQ(exporter.OutputFolder(), "");
 }
@@ -102,12 +101,12 @@ TEST_F(ExportBaseTest, NoAssemblyActiveThrows1017AndAFailedReadNamesTheCall) {
     try {
         onPart.Export();
         FAIL() << "no message";
-    } catch (const MessageText& message) {
-        EXPECT_EQ(message.Id(), 1017);
+    } catch (const mfc::CString& message) {
+        EXPECT_EQ(message.str(), L"Current model must be an assembly to run this command.");
     }
     session.activate(nullptr);
     AttachOnly onNothing(session.applicationObject().get());
-    EXPECT_THROW(onNothing.Export(), MessageText);
+    EXPECT_THROW(onNothing.Export(), mfc::CString);
 
     session.activate(gear);
     session.faults().fail("Application.ActiveDocument");

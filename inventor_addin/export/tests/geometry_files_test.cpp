@@ -133,7 +133,7 @@ TEST_F(GeometryFiles, AMissingTranslatorEndsTheExportWithItsMessage) {
     scene.session.faults().fail("ApplicationAddIns.ItemById");
     TempFolder out;
     const ExportRun run = runExport(scene.session, out.file("a.xml"));
-    EXPECT_EQ(run.message, 1037);
+    EXPECT_TRUE(run.endedWith(1037)) << run.failure;
     // The message passes every element without closing it.
     EXPECT_NE(run.xml.substr(run.xml.size() - 20), "</KestraneMultibodyImportXML>\n");
 }

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ExportAssemblyXML.h"
-#include "ExportMessages.h"
 
 namespace {
 
@@ -43,19 +42,29 @@ TEST(ErrorReportPath, ReplacesOnlyAFinalXmlExtension) {
         EXPECT_EQ(ExportAssemblyXML::ErrorReportPath(xml), report) << xml;
 }
 
-TEST(ExportMessages, FillsBothMarkersAndTakesAnInstalledTable) {
-    const MessageText written =
-        ExportMessages::Message(ExportMessages::ErrorReportWritten, L"C:\\o\\a.xml", L"C:\\o\\a_error.txt");
-    EXPECT_EQ(written.Id(), 1033);
-    EXPECT_NE(written.Text().find(L"saved as: C:\\o\\a.xml.\n"), std::wstring::npos);
-    EXPECT_NE(written.Text().find(L"written to the file: C:\\o\\a_error.txt."), std::wstring::npos);
-    EXPECT_EQ(ExportMessages::Text(ExportMessages::FolderMissing, L"C:\\x"),
-              L"Directory C:\\x does not exist.\n Specify an existing directory that has write permission.");
+TEST(Messages, TheAddInsTextWithBothMarkersReplaced) {
+    const mfc::CString text = ExportBase::Message(1033, L"C:\\o\\a.xml", L"C:\\o\\a_error.txt");
+    EXPECT_EQ(text.str().rfind(
+                  L"Errors occurred while translating one or more assembly constraints / joints.\n", 0),
+              0u);
+    EXPECT_NE(text.str().find(L"saved as: C:\\o\\a.xml.\n"), std::wstring::npos);
+    EXPECT_NE(text.str().find(L"written to the file: C:\\o\\a_error.txt."), std::wstring::npos);
+    EXPECT_EQ(text.Find(L"%"), -1);
+}
 
-    ExportMessages::Install([](int id) { return L"table " + std::to_wstring(id) + L" %1"; });
-    EXPECT_EQ(ExportMessages::Text(1022, L"D:\\"), L"table 1022 D:\\");
-    ExportMessages::Install(nullptr);
-    EXPECT_EQ(ExportMessages::Text(1017), L"Current model must be an assembly to run this command.");
+}  // namespace
+
+namespace {
+
+TEST(UidOrder, LettersWithoutRegardToCaseThenLowerCaseFirst) {
+    const UidLess less;
+    const std::pair<const wchar_t*, const wchar_t*> ordered[] = {
+        {L"apple", L"Banana"}, {L"Bolt", L"bolts"}, {L"gear", L"Gear"}, {L"A_1", L"a_2"}, {L"", L"a"}};
+    for (const auto& [first, second] : ordered) {
+        EXPECT_TRUE(less(first, second)) << std::wstring(first).size();
+        EXPECT_FALSE(less(second, first));
+    }
+    EXPECT_FALSE(less(L"Same", L"Same"));
 }
 
 }  // namespace

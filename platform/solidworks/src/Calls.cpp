@@ -11,6 +11,7 @@ struct CallState {
     bool keepLog{true};
     std::size_t failingNumber{0};
     HRESULT failingResult{E_FAIL};
+    Outcome failingOutcome{Outcome::Fail};
 };
 
 CallState& state() {
@@ -59,6 +60,13 @@ void Calls::addRule(const CallRule& rule) {
 void Calls::failCallNumber(std::size_t number, HRESULT result) {
     state().failingNumber = number;
     state().failingResult = result;
+    state().failingOutcome = Outcome::Fail;
+}
+
+void Calls::answerNullAtCallNumber(std::size_t number) {
+    state().failingNumber = number;
+    state().failingResult = S_OK;
+    state().failingOutcome = Outcome::Null;
 }
 
 Answer Calls::enter(const char* member, const std::string& object) {
@@ -67,7 +75,7 @@ Answer Calls::enter(const char* member, const std::string& object) {
     if (calls.keepLog)
         calls.log.push_back(CallRecord{member, object});
     if (calls.failingNumber != 0 && calls.total == calls.failingNumber)
-        return Answer{Outcome::Fail, calls.failingResult};
+        return Answer{calls.failingOutcome, calls.failingResult};
     for (CallRule& rule : calls.rules) {
         if (rule.member != member || (!rule.object.empty() && rule.object != object))
             continue;

@@ -5,23 +5,26 @@
 #include <sstream>
 #include <string>
 
-#include "ComError.h"
 #include "ExportAssemblyXML.h"
-#include "InventorDebugLog.h"
-#include "MessageText.h"
+#include "Inventor2MbDefines.h"
+#include "atl/ComError.h"
 #include "inventor/Session.h"
 #include "win32/Clock.h"
 
 // One export of the session's active document into `xmlPath`, as the Export command runs it, with
 // the clock fixed at 12/17/26 11:45:52.
 struct ExportRun {
-    std::string xml;      // the file as written, empty when there is none
-    std::string failure;  // a failed-call text
-    int message = 0;      // the id of a message text
-    std::wstring messageText;
+    std::string xml;          // the file as written, empty when there is none
+    std::string failure;      // a failed-call text
+    std::wstring message;     // a message text of the add-in's string table
     HRESULT comError = S_OK;  // a COM error's result
 
-    bool succeeded() const { return failure.empty() && message == 0 && comError == S_OK; }
+    bool succeeded() const { return failure.empty() && message.empty() && comError == S_OK; }
+    // Whether the export ended with string `id` (its text up to the first "%1").
+    bool endedWith(UINT id) const {
+        const std::wstring text = LoadResourceText(id).str();
+        return !message.empty() && message.compare(0, text.find(L"%1"), text, 0, text.find(L"%1")) == 0;
+    }
 };
 
 inline std::string readFile(const std::string& path) {
@@ -55,14 +58,13 @@ inline ExportRun runExport(inventor::Session& session, const std::string& xmlPat
             exporter.Export();
         } catch (const std::string& text) {
             run.failure = text;
-        } catch (const MessageText& message) {
-            run.message = message.Id();
-            run.messageText = message.Text();
-        } catch (const ComError& error) {
-            run.comError = error.Result();
+        } catch (const mfc::CString& message) {
+            run.message = message.str();
+        } catch (const _com_error& error) {
+            run.comError = error.Error();
         }
     }
-    InventorDebugLog::Close();
+    CloseDebugLog();
     win32::Clock::useSystem();
     run.xml = readFile(xmlPath);
     return run;

@@ -55,6 +55,8 @@ class VYR_VISIBLE Calls {
     static void addRule(const CallRule& rule);
     // The call with this number (1 = the first logged after the last reset or clearLog) fails.
     static void failCallNumber(std::size_t number, HRESULT result = E_FAIL);
+    // The call with this number succeeds with nothing.
+    static void answerNullAtCallNumber(std::size_t number);
 
     // Logs the call and gives its answer.
     static Answer enter(const char* member, const std::string& object);
