@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "fixture/FixtureLoader.h"
+#include "inventor/FixtureSession.h"
 #include "support/ConstraintScene.h"
 
 namespace {
@@ -246,6 +248,23 @@ TEST(Joints, SuppressedJointsAndOlderInventorsWriteNone) {
         EXPECT_FALSE(result.rootList("Joints"));
         EXPECT_TRUE(result.rootList("Constraints"));
     }
+}
+
+// The robot arm example on the Inventor road: its constraints, its bolted camera as a weld joint,
+// and the roller it cannot translate in the error report.
+TEST(ExampleJoints, RobotArmWritesConstraintsJointsAndAReport) {
+    inventor::Session session;
+    inventor::fillSession(
+        session, fixture::loadFixture(std::string(INVENTOR_EXPORT_EXAMPLES_DIR) + "/robot_arm.json"));
+    SceneExport result(session);
+    ASSERT_TRUE(result.run.endedWith(1033)) << result.run.failure;
+    EXPECT_TRUE(result.rootList("Constraints").child("Concentric"));
+    const pugi::xml_node weld = result.rootList("Joints").child("Weld");
+    EXPECT_STREQ(weld.attribute("name").value(), "CAMERA_MOUNT");
+    EXPECT_EQ(instancePath(weld.child("BaseFrame")), "BASE:1");
+    EXPECT_EQ(instancePath(weld.child("FollowerFrame")), "CAMERA:1");
+    EXPECT_NE(result.errorText.find("Constraint Name: CARRIAGE_ROLLER\n"), std::string::npos)
+        << result.errorText;
 }
 
 }  // namespace
