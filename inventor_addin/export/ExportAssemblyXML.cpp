@@ -49,7 +49,11 @@ bool UidLess::operator()(const std::wstring& a, const std::wstring& b) const {
     }
     if (a.size() != b.size())
         return a.size() < b.size();
-    return a < b;
+    // Texts that differ only in case: the lower-case letter first, as the user's locale sorts them.
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i])
+            return std::iswlower(static_cast<wint_t>(a[i])) != 0;
+    return false;
 }
 
 ExportAssemblyXML::ExportAssemblyXML(IDispatch* app) : ExportBase(app) {}
@@ -306,7 +310,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     if (grounded)
         writer->WriteStringAttribute("grounded", "true");
     writer->WriteStringAttribute("uid", name);
-    if (documentType == AssemblyDocumentType) {
+    if (documentType == code::AssemblyDocument) {
         writer->WriteStringAttribute("entityUid", narrow(entityUid));
         if (flexible)
             flexibleAssemblies.insert(entityUid);
@@ -316,7 +320,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
         // would make the walk's memory grow with the instance count.
         if (listedAssemblies.insert(entityUid).second)
             list.push_back(Object(occurrence));
-    } else if (documentType == PartDocumentType) {
+    } else if (documentType == code::PartDocument) {
         Object partDocument;
         document.queryInterface(iid::PartDocument, partDocument);
         bool transient = false;
@@ -347,12 +351,11 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
         if (partDocument) {
             const bool partLook =
                 style && (styleKind == code::PartStyleSource || styleKind == code::MaterialStyleSource);
-            auto [entry, added] =
-                partDocuments.emplace(entityUid, PartEntry{partDocument, Object(), transient});
-            // The part's look comes from the first occurrence that reports one.
-            if (partLook && !entry->second.style)
-                entry->second.style = style;
-            (void)added;
+            // The first entry of a part stays; its look comes from the first occurrence that reports one.
+            PartEntry& entry =
+                partDocuments.emplace(entityUid, PartEntry{partDocument, Object(), transient}).first->second;
+            if (partLook && !entry.style)
+                entry.style = style;
         }
     } else {
         writer->WriteStringAttribute("entityUid", narrow(entityUid));
@@ -378,7 +381,7 @@ HRESULT ExportAssemblyXML::ExportInstance(IDispatch* occurrence, IDispatch* pare
     if (styleKind == code::OverrideStyleSource && style)
         ExportVisualProperties(style.get());
 
-    if (documentType == AssemblyDocumentType) {
+    if (documentType == code::AssemblyDocument) {
         Object subOccurrences;
         hr = latebound::GetObject(occurrence, dispid::SubOccurrences, subOccurrences);
         if (FAILED(hr))

@@ -10,8 +10,9 @@
 #include "GeometryFormat.h"
 #include "XMLWriter.h"
 
-// Orders keys as the add-in's text keys are ordered: letters without regard to case first, then by
-// character, so that the order does not depend on the machine's locale.
+// Orders the uid keys as the user's locale compares texts: letters without regard to case, then the
+// lower-case letter before the upper-case one; fixed here, so that the order does not depend on the
+// machine's locale.
 struct UidLess {
     bool operator()(const std::wstring& a, const std::wstring& b) const;
 };

@@ -118,10 +118,10 @@ void ExportBase::SetOutputFolder(const std::wstring& folder) {
 
 void ExportBase::SetDocumentUnits(long massCode, long lengthCode) {
     massUnitCode = massCode;
-    if (lengthCode == MicronCode)
-        lengthCode = MillimeterCode;
-    else if (lengthCode == YardCode || lengthCode == MileCode)
-        lengthCode = CentimeterCode;
+    if (lengthCode == code::Micron)
+        lengthCode = code::Millimeter;
+    else if (lengthCode == code::Yard || lengthCode == code::Mile)
+        lengthCode = code::Centimeter;
     lengthUnitCode = lengthCode;
 }
 

@@ -54,15 +54,6 @@ class ExportBase {
     double RelativeTolerance() const { return relativeTolerance; }
     long InventorVersion() const { return inventorVersion; }
 
-    static constexpr long KilogramCode = 11283;
-    static constexpr long CentimeterCode = 11268;
-    static constexpr long MillimeterCode = 11269;
-    static constexpr long MicronCode = 11271;
-    static constexpr long YardCode = 11274;
-    static constexpr long MileCode = 11275;
-    static constexpr long PartDocumentType = 12290;
-    static constexpr long AssemblyDocumentType = 12291;
-
   protected:
     // Wide text of Inventor as narrow text of the local code page.
     static std::string Narrow(const std::wstring& text);

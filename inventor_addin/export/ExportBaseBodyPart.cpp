@@ -62,7 +62,7 @@ HRESULT ExportBase::CreateBodyPart(IDispatch* occurrence, IDispatch* partDocumen
     com::ComVariant added;
     hr = latebound::CallMethod(
         documents.get(), dispid::DocumentsAdd,
-        {latebound::Int(PartDocumentType), latebound::Text(noTemplate.get()), latebound::Bool(false)},
+        {latebound::Int(code::PartDocument), latebound::Text(noTemplate.get()), latebound::Bool(false)},
         added.put());
     Object document;
     if (SUCCEEDED(hr))

@@ -25,9 +25,12 @@ std::string ModelBaseName(IModelDoc2* document) {
 }
 
 std::string ComponentName(IComponent2* component) {
-    BSTR name = nullptr;
-    if (component == nullptr || FAILED(component->Name2(&name)))
+    if (component == nullptr)
         return std::string();
+    BSTR name = nullptr;
+    // An unread name would put the instance somewhere else in the description.
+    if (FAILED(component->Name2(&name)))
+        ThrowCallFailure("Name2");
     return Take(name);
 }
 

@@ -13,7 +13,8 @@ namespace swtext {
 std::string PathName(IModelDoc2* document);
 // The path name without drive, folder and extension; empty for a document never saved.
 std::string ModelBaseName(IModelDoc2* document);
-// The component's full name ("sub-1/part-1"), empty when it has none.
+// The component's full name ("sub-1/part-1"), empty when it has none; "  Name2 failed" when it
+// cannot be read.
 std::string ComponentName(IComponent2* component);
 // The name with everything up to and including its last "/" removed.
 std::string InstanceName(const std::string& componentName);

@@ -236,8 +236,7 @@ void SwXMLTranslator::ReportProblem(const std::string& subject, const std::strin
     errorText += FormatErrorEntry({subject}, name, details, true);
 }
 
-void SwXMLTranslator::CheckIdentity(long type, const std::string& name, IModelDoc2* document) {
-    const std::string path = swtext::PathName(document);
+void SwXMLTranslator::CheckIdentity(long type, const std::string& name, const std::string& path) {
     const auto [known, added] = identityPaths.emplace(std::to_string(type) + ":" + name, path);
     if (!added && known->second != path)
         throw UserMessage{"Two different documents have the same name \"" + name + "\": " + known->second +
@@ -350,18 +349,19 @@ void SwXMLTranslator::ExportInstance(IComponent2* component, IComponent2* parent
     const std::string name = swtext::InstanceName(swtext::ComponentName(component));
     long visible = 1;
     Check(component->Visible(&visible), "Visible");
-    const std::string modelName = swtext::ModelBaseName(document.get());
+    const std::string path = swtext::PathName(document.get());
+    const std::string modelName = win32::splitPath(path).name;
     std::string entityUid = modelName;
     bool rigid = false;
     if (type == kAssemblyDocument) {
-        CheckIdentity(type, modelName, document.get());
+        CheckIdentity(type, modelName, path);
         long solving = 0;
         Check(component->Solving(&solving), "Solving");
         rigid = solving != 1;
         (rigid ? rigidAssemblies : flexibleAssemblies).insert(modelName);
         subassemblyComponents.emplace_back(component);
     } else {
-        CheckIdentity(type, modelName, document.get());
+        CheckIdentity(type, modelName, path);
         const std::string configuration = ReferencedConfiguration(component);
         entityUid = modelName + "*:*" + configuration;
         auto [entry, added] = partEntries.emplace(entityUid, PartEntry());

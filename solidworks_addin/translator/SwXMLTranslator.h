@@ -60,7 +60,7 @@ class SwXMLTranslator {
     void ExportParts();
     void ExportPart(const std::string& uid, PartEntry& entry);
     // A model's name must stand for one document of its type only.
-    void CheckIdentity(long type, const std::string& name, IModelDoc2* document);
+    void CheckIdentity(long type, const std::string& name, const std::string& path);
 
     // Units, mass and visual properties, frames and geometry files.
     void ExportDocumentUnits();

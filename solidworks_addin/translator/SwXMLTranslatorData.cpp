@@ -230,7 +230,9 @@ std::string SwXMLTranslator::SaveGeometryFile(const std::string& uid, PartEntry&
 }
 
 void SwXMLTranslator::ExportGeometryFile(const std::string& uid, PartEntry& entry) {
-    if (!entry.activated)
+    // Other format codes write no geometry, as in the other plug-ins.
+    const bool known = geometryFormat == GeometryFormat::STL || geometryFormat == GeometryFormat::STEP;
+    if (!entry.activated || !known)
         return;
     const std::string name = SaveGeometryFile(uid, entry, geometryFormat);
     if (name.empty())

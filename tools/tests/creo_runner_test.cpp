@@ -97,6 +97,18 @@ TEST_F(CreoRunner, HelpAndDemoShowWhatTheHostReceived) {
               "== commands the host received\ndoc qorbel\na=2\ndemo talvox 'Kestrane Multibody Link'\n");
 }
 
+// Exit 2 in every build, the sanitizer build included: ending after the session is filled (here the
+// plug-in cannot be installed) leaves Open CASCADE's process-wide tables behind, which are no leak.
+TEST_F(CreoRunner, AnEarlyEndAfterTheSessionIsFilledExitsWithTwo) {
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) + " --plugin " +
+                           quote(host.folder() + "/no-plugin-here"));
+    EXPECT_EQ(run.status, 2) << run.text;
+    EXPECT_NE(run.text.find("creo_runner: cannot install the plug-in: nothing to install at"),
+              std::string::npos)
+        << run.text;
+    EXPECT_EQ(run.text.find("LeakSanitizer"), std::string::npos) << run.text;
+}
+
 TEST_F(CreoRunner, AnUnreachableHostIsShownAsTheUserSeesIt) {
     host.unregisterServer();
     RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) + " --summary");

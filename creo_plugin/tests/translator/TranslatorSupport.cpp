@@ -48,18 +48,6 @@ const vyr_toolkit::CadModelRef* instanceAt(const vyr_toolkit::CadModel& root, co
     return nullptr;
 }
 
-bool TriangleGeometry::writeStl(const std::string& path, double, double) const {
-    std::string data(80, '\0');
-    const std::uint32_t count = 1;
-    data.append(reinterpret_cast<const char*>(&count), sizeof count);
-    const float values[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
-    data.append(reinterpret_cast<const char*>(values), sizeof values);
-    data.append(2, '\0');
-    std::ofstream file(path, std::ios::binary);
-    file << data;
-    return static_cast<bool>(file);
-}
-
 creo::Model& trianglePart(creo::Session& session, const std::wstring& name, creo::UnitSystem units,
                           double mass) {
     creo::MassProperties properties;

@@ -9,6 +9,7 @@
 #include "TestSupport.h"
 #include "XMLTranslator.h"
 #include "creo/Session.h"
+#include "creo/TriangleGeometry.h"
 #include "talvox/TalvoxTestHost.h"
 #include "vyr_toolkit/Cad2MB.h"
 #include "vyr_toolkit/CadModel.h"
@@ -50,19 +51,7 @@ class TranslatorTest : public ::testing::Test {
     std::string directoryBefore;
 };
 
-// A part's solid as one binary STL triangle, so that the session can place and scale it; its mass
-// properties as given.
-class TriangleGeometry : public creo::PartGeometry {
-  public:
-    explicit TriangleGeometry(creo::MassProperties properties) : properties_(properties) {}
-    std::optional<creo::MassProperties> massProperties(double) const override { return properties_; }
-    std::optional<creo::Outline> outline() const override { return std::nullopt; }
-    bool writeStep(const std::string&) const override { return false; }
-    bool writeStl(const std::string& path, double, double) const override;
-
-  private:
-    creo::MassProperties properties_;
-};
+using creo::TriangleGeometry;
 
 // A part of the given mass (unit inertia, centre at the origin) with a triangle as its solid.
 creo::Model& trianglePart(creo::Session& session, const std::wstring& name, creo::UnitSystem units = {},

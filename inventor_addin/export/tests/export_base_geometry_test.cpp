@@ -273,3 +273,54 @@ TEST(AccessGeometry, ConstraintOffsetOfMateFlushAndInsert) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AccessGeometry, TypeByNameAndProxiesInTheAssembly) {
+    Session session;
+    auto assembly = session.addAssembly("A");
+    auto part = session.addPart("P");
+    part->shape = std::make_shared<fixture::Model>();
+    EntityData face;
+    face.name = L"TOP";
+    face.kind = EntityKind::Face;
+    face.geometryType = code::PlaneSurface;
+    face.position = {1, 2, 3};
+    face.axis = {0, 0, 1};
+    part->entities.push_back(face);
+    EntityData point;
+    point.name = L"TIP";
+    point.kind = EntityKind::WorkPoint;
+    point.position = {4, 5, 6};
+    part->entities.push_back(point);
+    session.place(*assembly, part, translation({10, 0, 0}));
+    session.activate(assembly);
+    Access access(session.applicationObject().get());
+    const Object occurrence = firstOccurrence(session);
+    double position[3];
+    double axis[3];
+    GeometryKind kind = GeometryUnknown;
+
+    // A face reached through the occurrence is its proxy, in the assembly's coordinates.
+    const Object body = item(child(occurrence.get(), dispid::SurfaceBodies).get(), 1);
+    const Object top = named(child(body.get(), dispid::Faces).get(), L"TOP");
+    access.GetEntityGeometry(top.get(), position, axis, kind);
+    EXPECT_EQ(kind, GeometryPlane);
+    EXPECT_EQ(std::vector<double>(position, position + 3), (std::vector<double>{11, 2, 3}));
+    EXPECT_EQ(std::vector<double>(axis, axis + 3), (std::vector<double>{0, 0, 1}));
+
+    // An entity that does not know the type's DISPID is asked for "Type" by name.
+    session.activate(part);
+    const Object document = child(session.applicationObject().get(), dispid::ActiveDocument);
+    const Object tip =
+        named(child(child(document.get(), dispid::PartComponentDefinition).get(), dispid::WorkPoints).get(),
+              L"TIP");
+    session.faults().fail("WorkPoint.Type", FailureKind::UnknownDispid);
+    access.GetEntityGeometry(tip.get(), position, axis, kind);
+    EXPECT_EQ(kind, GeometryPoint);
+    EXPECT_EQ(std::vector<double>(position, position + 3), (std::vector<double>{4, 5, 6}));
+    session.faults().fail("WorkPoint.GetIDsOfNames");
+    EXPECT_THROW(access.GetEntityGeometry(tip.get(), position, axis, kind), std::string);
+}
+
+}  // namespace

@@ -53,3 +53,18 @@ TEST(Messages, TheAddInsTextWithBothMarkersReplaced) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UidOrder, LettersWithoutRegardToCaseThenLowerCaseFirst) {
+    const UidLess less;
+    const std::pair<const wchar_t*, const wchar_t*> ordered[] = {
+        {L"apple", L"Banana"}, {L"Bolt", L"bolts"}, {L"gear", L"Gear"}, {L"A_1", L"a_2"}, {L"", L"a"}};
+    for (const auto& [first, second] : ordered) {
+        EXPECT_TRUE(less(first, second)) << std::wstring(first).size();
+        EXPECT_FALSE(less(second, first));
+    }
+    EXPECT_FALSE(less(L"Same", L"Same"));
+}
+
+}  // namespace

@@ -11,33 +11,14 @@
 #include <vector>
 
 #include "creo/Session.h"
+#include "creo/TriangleGeometry.h"
 #include "creo_toolkit/Toolkit.h"
 
 namespace {
 
 using Points = std::vector<std::array<float, 3>>;
 
-// A part whose STL file is one binary triangle, so that placed and scaled copies can be checked.
-class TriangleGeometry : public creo::PartGeometry {
-  public:
-    explicit TriangleGeometry(creo::MassProperties properties) : properties_(properties) {}
-    std::optional<creo::MassProperties> massProperties(double) const override { return properties_; }
-    std::optional<creo::Outline> outline() const override { return std::nullopt; }
-    bool writeStep(const std::string&) const override { return false; }
-    bool writeStl(const std::string& path, double, double) const override {
-        std::string data(80, '\0');
-        const std::uint32_t count = 1;
-        data.append(reinterpret_cast<const char*>(&count), 4);
-        const float values[12] = {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0};
-        data.append(reinterpret_cast<const char*>(values), sizeof values);
-        data.append(2, '\0');
-        std::ofstream(path, std::ios::binary) << data;
-        return true;
-    }
-
-  private:
-    creo::MassProperties properties_;
-};
+using creo::TriangleGeometry;
 
 Points stlPoints(const std::string& path) {
     std::ifstream file(path, std::ios::binary);

@@ -402,13 +402,90 @@ class Filler {
         return out;
     }
 
+    // A reference written in a block as the fixture writes them: "component" (id or name) or "path",
+    // "datum", optional "point".
+    EntityReference blockReference(const fixture::Model& assembly, const InventorBlock& extra,
+                                   const nlohmann::json& json, const std::string& key) const {
+        if (!json.is_object() || !json.contains("datum") || !json["datum"].is_string())
+            extra.fail(key, "must be a reference with \"datum\" and \"component\" or \"path\"");
+        for (const auto& item : json.items())
+            if (item.key() != "component" && item.key() != "path" && item.key() != "datum" &&
+                item.key() != "point")
+                extra.fail(key + "/" + item.key(), "unknown member");
+        nlohmann::json steps = nlohmann::json::array();
+        if (json.contains("component"))
+            steps.push_back(json["component"]);
+        else if (json.contains("path") && json["path"].is_array())
+            steps = json["path"];
+        EntityReference out;
+        const fixture::Model* at = &assembly;
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            const nlohmann::json& step = steps[i];
+            const fixture::Component* component =
+                step.is_number_integer() ? at->findComponent(step.get<int>())
+                : step.is_string()       ? at->findComponent(step.get<std::string>())
+                                         : nullptr;
+            if (component == nullptr)
+                extra.fail(key, "no component " + step.dump() + " in model " + at->name);
+            out.path.push_back(occurrences_.at(at->name).at(component->id));
+            at = fixture_.findModel(component->model);
+        }
+        const std::string datum = json["datum"].get<std::string>();
+        if (!at->findDatum(datum))
+            extra.fail(key + "/datum", "no datum \"" + datum + "\" in model " + at->name);
+        out.entity = wide(datum);
+        if (json.contains("point")) {
+            const std::string point = json["point"].is_string() ? json["point"].get<std::string>() : "";
+            if (point != "start" && point != "end")
+                extra.fail(key + "/point", "must be \"start\" or \"end\"");
+            out.entity += L"/" + wide(point);
+        }
+        return out;
+    }
+
+    // The members of one joint side a block can give: alignment, origin kind, offsets (a length, or a
+    // reference whose geometry the origin is projected onto) and the two faces of a between-faces origin.
+    void jointSide(const fixture::Model& assembly, const InventorBlock& extra, const std::string& side,
+                   double toCm, JointSideData& out) const {
+        const std::string alignment = "alignment" + side;
+        if (const nlohmann::json* json = extra.member(alignment.c_str()))
+            out.alignment = blockReference(assembly, extra, *json, alignment);
+        const std::string kind = "originKind" + side;
+        if (auto choice = extra.choice(kind.c_str(), {"plain", "offsets", "betweenTwoFaces"})) {
+            const LONG kinds[] = {code::PlainOrigin, code::OffsetOrigin, code::BetweenTwoFacesOrigin};
+            out.originKind = kinds[*choice];
+        }
+        for (const char axis : {'X', 'Y'}) {
+            const std::string key = "offset" + side + axis;
+            const nlohmann::json* json = extra.member(key.c_str());
+            if (json == nullptr)
+                continue;
+            std::optional<double>& value = axis == 'X' ? out.offsetX : out.offsetY;
+            std::optional<EntityReference>& geometry =
+                axis == 'X' ? out.offsetXGeometry : out.offsetYGeometry;
+            if (json->is_number())
+                value = json->get<double>() * toCm;
+            else
+                geometry = blockReference(assembly, extra, *json, key);
+        }
+        const std::string faces = "faces" + side;
+        if (const nlohmann::json* json = extra.member(faces.c_str())) {
+            if (!json->is_array() || json->size() != 2)
+                extra.fail(faces, "must be a list of two references");
+            out.faceOne = blockReference(assembly, extra, (*json)[0], faces + "/0");
+            out.faceTwo = blockReference(assembly, extra, (*json)[1], faces + "/1");
+        }
+    }
+
     void addConstraints(const fixture::Model& model, const std::string& pointer) {
         DocumentData& assembly = *documents_.at(model.name);
         const double toCm = lengthFactor_.at(model.name);
         for (std::size_t k = 0; k < model.constraints.size(); ++k) {
             const fixture::Constraint& c = model.constraints[k];
             const InventorBlock extra = block(c.cad.inventor, pointer + "/constraints/" + std::to_string(k));
-            extra.allowOnly({"type", "joint", "suppressed", "proxy", "gap", "flipAlignment", "flipOrigin"});
+            extra.allowOnly({"type", "joint", "suppressed", "proxy", "gap", "flipAlignment", "flipOrigin",
+                             "alignmentOne", "alignmentTwo", "originKindOne", "originKindTwo", "offsetOneX",
+                             "offsetOneY", "offsetTwoX", "offsetTwoY", "facesOne", "facesTwo"});
             const std::wstring name = c.name.empty()
                                           ? L"Constraint" + std::to_wstring(assembly.constraints.size() + 1)
                                           : wide(c.name);
@@ -425,11 +502,16 @@ class Filler {
                     j.gap = *gap * toCm;
                 j.flipAlignment = extra.boolean("flipAlignment").value_or(false);
                 j.flipOrigin = extra.boolean("flipOrigin").value_or(false);
+                jointSide(model, extra, "One", toCm, j.one);
+                jointSide(model, extra, "Two", toCm, j.two);
                 assembly.joints.push_back(j);
                 continue;
             }
-            if (extra.number("gap") || extra.boolean("flipAlignment") || extra.boolean("flipOrigin"))
-                extra.fail("", "\"gap\", \"flipAlignment\" and \"flipOrigin\" need \"joint\"");
+            for (const char* member : {"gap", "flipAlignment", "flipOrigin", "alignmentOne", "alignmentTwo",
+                                       "originKindOne", "originKindTwo", "offsetOneX", "offsetOneY",
+                                       "offsetTwoX", "offsetTwoY", "facesOne", "facesTwo"})
+                if (extra.member(member) != nullptr)
+                    extra.fail(member, "only a joint (\"joint\") takes this member");
             if (c.kind == fixture::ConstraintKind::Fix || c.kind == fixture::ConstraintKind::Default)
                 continue;  // Inventor grounds the occurrence instead
             ConstraintData out;

@@ -24,10 +24,10 @@ class InventorBlock {
     std::optional<std::size_t> choice(const char* key, std::initializer_list<const char*> choices) const;
     std::optional<std::array<double, 3>> triple(const char* key) const;
     [[noreturn]] void fail(const std::string& key, const std::string& what) const;
-
-  private:
+    // The member as it stands; null when absent.
     const nlohmann::json* member(const char* key) const;
 
+  private:
     const nlohmann::json& block_;
     std::string source_;
     std::string pointer_;

@@ -267,43 +267,40 @@ VARIANT* Invocation::outTarget(unsigned index, VARTYPE type) const {
     return nullptr;
 }
 
-HRESULT Invocation::outNumber(unsigned index, double value) {
-    const VARIANT* v = raw(index);
-    if (v != nullptr && v->vt == (VT_BYREF | VT_R8) && v->pdblVal != nullptr) {
-        *v->pdblVal = value;
+namespace {
+
+// Stores a plain value where an out-argument points: straight through a reference of its own type,
+// or into a referenced variant, which becomes of that type.
+template <class T>
+HRESULT storeOut(const VARIANT* v, VARIANT* variantTarget, VARTYPE vt, T value, T VARIANT::*field) {
+    if (v != nullptr && v->vt == (VT_BYREF | vt) && v->byref != nullptr) {
+        *static_cast<T*>(v->byref) = value;
         return S_OK;
     }
-    VARIANT* target = outTarget(index, VT_R8);
-    if (target == nullptr)
+    if (variantTarget == nullptr)
         return DISP_E_TYPEMISMATCH;
-    target->dblVal = value;
+    variantTarget->*field = value;
     return S_OK;
+}
+
+}  // namespace
+
+HRESULT Invocation::outNumber(unsigned index, double value) {
+    const VARIANT* v = raw(index);
+    const bool direct = v != nullptr && v->vt == (VT_BYREF | VT_R8);
+    return storeOut(v, direct ? nullptr : outTarget(index, VT_R8), VT_R8, value, &VARIANT::dblVal);
 }
 
 HRESULT Invocation::outInteger(unsigned index, LONG value) {
     const VARIANT* v = raw(index);
-    if (v != nullptr && v->vt == (VT_BYREF | VT_I4) && v->plVal != nullptr) {
-        *v->plVal = value;
-        return S_OK;
-    }
-    VARIANT* target = outTarget(index, VT_I4);
-    if (target == nullptr)
-        return DISP_E_TYPEMISMATCH;
-    target->lVal = value;
-    return S_OK;
+    const bool direct = v != nullptr && v->vt == (VT_BYREF | VT_I4);
+    return storeOut(v, direct ? nullptr : outTarget(index, VT_I4), VT_I4, value, &VARIANT::lVal);
 }
 
 HRESULT Invocation::outByte(unsigned index, BYTE value) {
     const VARIANT* v = raw(index);
-    if (v != nullptr && v->vt == (VT_BYREF | VT_UI1) && v->byref != nullptr) {
-        *static_cast<BYTE*>(v->byref) = value;
-        return S_OK;
-    }
-    VARIANT* target = outTarget(index, VT_UI1);
-    if (target == nullptr)
-        return DISP_E_TYPEMISMATCH;
-    target->bVal = value;
-    return S_OK;
+    const bool direct = v != nullptr && v->vt == (VT_BYREF | VT_UI1);
+    return storeOut(v, direct ? nullptr : outTarget(index, VT_UI1), VT_UI1, value, &VARIANT::bVal);
 }
 
 HRESULT Invocation::outObject(unsigned index, IDispatch* object) {

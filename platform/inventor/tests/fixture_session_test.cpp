@@ -232,7 +232,9 @@ TEST_F(FixtureSessionTest, ConstraintBlocksMakeJointsAndProxies) {
             {"id": 2, "model": "P", "placement": {"translation": [0, 0, 30]}}],
          "constraints": [
             {"kind": "concentric", "first": {"component": 1, "datum": "AX"}, "second": {"component": 2, "datum": "AX"},
-             "inventor": {"joint": "rotational", "gap": 5}},
+             "inventor": {"joint": "rotational", "gap": 5, "alignmentOne": {"component": 2, "datum": "TOP"},
+                          "originKindTwo": "offsets", "offsetTwoX": 20, "offsetTwoY": {"component": 1, "datum": "TOP"},
+                          "facesOne": [{"component": 2, "datum": "TOP"}, {"path": [1], "datum": "TOP"}]}},
             {"kind": "coincident", "orientation": "aligned", "first": {"component": 1, "datum": "TOP"},
              "second": {"component": 2, "datum": "TOP"}, "inventor": {"proxy": true}}]},
         {"name": "P", "kind": "part", "shape": {"primitives": [{"kind": "box", "size": [10, 10, 10]}]},
@@ -256,7 +258,23 @@ TEST_F(FixtureSessionTest, ConstraintBlocksMakeJointsAndProxies) {
     EXPECT_EQ(getInteger(getObject(origin.get(), dispid::IntentGeometry).get(), dispid::Type),
               code::WorkAxisProxy);
     com::ComVariant v;
-    EXPECT_EQ(get(jointDefinition.get(), dispid::AlignmentOne, v), E_FAIL);
+    EXPECT_EQ(get(jointDefinition.get(), dispid::AlignmentTwo, v), E_FAIL);
+    com::ComPtr<IDispatch> alignment = getObject(jointDefinition.get(), dispid::AlignmentOne);
+    EXPECT_EQ(getInteger(alignment.get(), dispid::Type), code::WorkPlaneProxy);
+    EXPECT_EQ(getInteger(jointDefinition.get(), dispid::OriginTwoKind), code::OffsetOrigin);
+    EXPECT_EQ(getInteger(jointDefinition.get(), dispid::OriginOneKind), code::PlainOrigin);
+    EXPECT_EQ(getNumber(getObject(jointDefinition.get(), dispid::OriginTwoOffsetXValue).get(),
+                        dispid::ParameterValue),
+              2.0);
+    EXPECT_EQ(get(jointDefinition.get(), dispid::OriginTwoOffsetYValue, v), E_FAIL);
+    EXPECT_EQ(get(jointDefinition.get(), dispid::OriginTwoOffsetXGeometry, v), E_FAIL);
+    com::ComPtr<IDispatch> onto = getObject(jointDefinition.get(), dispid::OriginTwoOffsetYGeometry);
+    EXPECT_EQ(getInteger(onto.get(), dispid::Type), code::WorkPlaneProxy);
+    com::ComPtr<IDispatch> faces = getObject(jointDefinition.get(), dispid::OriginOneFaces);
+    ASSERT_EQ(getInteger(faces.get(), dispid::Count), 2);
+    com::ComPtr<IDispatch> lower = getObject(item(faces.get(), 2).get(), dispid::WorkPlanePlane);
+    EXPECT_EQ(getNumber(getObject(lower.get(), dispid::PlaneRootPoint).get(), dispid::PointZ), 1.0);
+    EXPECT_EQ(get(jointDefinition.get(), dispid::OriginTwoFaces, v), E_FAIL);
     EXPECT_EQ(getText(getObject(joint.get(), dispid::JointAffectedOccurrenceOne).get(), dispid::Name),
               L"P:2");
 
@@ -304,6 +322,17 @@ INSTANTIATE_TEST_SUITE_P(
             R"(, "inventor": {"styleSource": "paint"})", "",
             "t.json: /models/0/components/0/inventor/styleSource: must be one of \"part\", \"material\", "
             "\"override\", \"none\", got \"paint\""},
+        BlockCase{R"(, "id": 1}, {"model": "P", "id": 2}], "constraints": [{"kind": "coincident",
+                     "first": {"component": 1, "datum": "TOP"}, "second": {"component": 2, "datum": "TOP"},
+                     "inventor": {"gap": 2})",
+                  R"(, "planes": [{"name": "TOP"}])",
+                  "t.json: /models/0/constraints/0/inventor/gap: only a joint (\"joint\") takes this member"},
+        BlockCase{
+            R"(, "id": 1}, {"model": "P", "id": 2}], "constraints": [{"kind": "coincident",
+                     "first": {"component": 1, "datum": "TOP"}, "second": {"component": 2, "datum": "TOP"},
+                     "inventor": {"joint": "slide", "alignmentOne": {"component": 2, "datum": "SIDE"}})",
+            R"(, "planes": [{"name": "TOP"}])",
+            "t.json: /models/0/constraints/0/inventor/alignmentOne/datum: no datum \"SIDE\" in model P"},
         BlockCase{"", R"(, "inventor": {"lengthUnits": "mm"})",
                   "t.json: /models/1/inventor/lengthUnits: must be an integer"}));
 

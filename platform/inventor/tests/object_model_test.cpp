@@ -213,6 +213,19 @@ TEST_F(ObjectModelTest, MassPropertiesAndStylesAsTheCallsGiveThem) {
     }
     EXPECT_EQ(call(mass.get(), dispid::XYZMomentsOfInertia, out), S_OK);
     EXPECT_EQ(std::vector<double>(moments, moments + 6), (std::vector<double>{1, 2, 3, 4, 5, 6}));
+    // Out-arguments may also be references to variants, which take the value's type.
+    VARIANT targets[6];
+    std::vector<com::ComVariant> variants;
+    for (VARIANT& target : targets) {
+        VariantInit(&target);
+        com::ComVariant ref;
+        ref->vt = VT_BYREF | VT_VARIANT;
+        ref->pvarVal = &target;
+        variants.push_back(ref);
+    }
+    EXPECT_EQ(call(mass.get(), dispid::XYZMomentsOfInertia, variants), S_OK);
+    EXPECT_EQ(targets[5].vt, VT_R8);
+    EXPECT_EQ(targets[5].dblVal, 6.0);
 
     LONG source = 0;
     com::ComVariant sourceRef;

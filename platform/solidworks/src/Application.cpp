@@ -48,6 +48,19 @@ Document& Application::addDocument(long type, const std::wstring& path, bool vis
 }
 
 Document* Application::findDocument(const std::wstring& pathOrTitle) const {
+    // An index by path answers large sessions at once. It is rebuilt whenever the number of documents
+    // changed, a hit counts only for a document still open here under that path, and the search falls
+    // back to every document.
+    if (indexedDocuments_ != documents_.size()) {
+        pathIndex_.clear();
+        for (const auto& document : documents_)
+            pathIndex_.emplace(document->path, document);
+        indexedDocuments_ = documents_.size();
+    }
+    const auto indexed = pathIndex_.find(pathOrTitle);
+    if (indexed != pathIndex_.end() && indexed->second->application == this &&
+        indexed->second->path == pathOrTitle)
+        return indexed->second.get();
     for (const auto& document : documents_)
         if (document->path == pathOrTitle || document->title == pathOrTitle)
             return document.get();

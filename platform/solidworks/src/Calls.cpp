@@ -7,8 +7,11 @@ namespace {
 struct CallState {
     std::vector<CallRecord> log;
     std::vector<CallRule> rules;
+    std::size_t total{0};
+    bool keepLog{true};
     std::size_t failingNumber{0};
     HRESULT failingResult{E_FAIL};
+    Outcome failingOutcome{Outcome::Fail};
 };
 
 CallState& state() {
@@ -57,13 +60,22 @@ void Calls::addRule(const CallRule& rule) {
 void Calls::failCallNumber(std::size_t number, HRESULT result) {
     state().failingNumber = number;
     state().failingResult = result;
+    state().failingOutcome = Outcome::Fail;
+}
+
+void Calls::answerNullAtCallNumber(std::size_t number) {
+    state().failingNumber = number;
+    state().failingResult = S_OK;
+    state().failingOutcome = Outcome::Null;
 }
 
 Answer Calls::enter(const char* member, const std::string& object) {
     CallState& calls = state();
-    calls.log.push_back(CallRecord{member, object});
-    if (calls.failingNumber != 0 && calls.log.size() == calls.failingNumber)
-        return Answer{Outcome::Fail, calls.failingResult};
+    ++calls.total;
+    if (calls.keepLog)
+        calls.log.push_back(CallRecord{member, object});
+    if (calls.failingNumber != 0 && calls.total == calls.failingNumber)
+        return Answer{calls.failingOutcome, calls.failingResult};
     for (CallRule& rule : calls.rules) {
         if (rule.member != member || (!rule.object.empty() && rule.object != object))
             continue;
@@ -82,12 +94,26 @@ const std::vector<CallRecord>& Calls::log() {
     return state().log;
 }
 
+bool Calls::needsObjects() {
+    if (state().keepLog)
+        return true;
+    for (const CallRule& rule : state().rules)
+        if (!rule.object.empty())
+            return true;
+    return false;
+}
+
+void Calls::keepLog(bool on) {
+    state().keepLog = on;
+}
+
 void Calls::clearLog() {
     state().log.clear();
+    state().total = 0;
 }
 
 std::size_t Calls::total() {
-    return state().log.size();
+    return state().total;
 }
 
 std::size_t Calls::count(const std::string& member) {

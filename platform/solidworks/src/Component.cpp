@@ -29,12 +29,20 @@ void Component::collect(std::vector<Component*>& into) {
         child->collect(into);
 }
 
+void Component::resolveLightweight() {
+    if (suppression == swComponentLightweight)
+        suppression = swComponentFullyResolved;
+    for (const auto& child : children)
+        child->resolveLightweight();
+}
+
 HRESULT Component::Name2(BSTR* out) {
     if (out == nullptr)
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IComponent2::Name2", key(), hr))
+    if (!proceed(
+            "IComponent2::Name2", [this] { return key(); }, hr))
         return hr;
     return detail::putText(out, name);
 }
@@ -44,7 +52,8 @@ HRESULT Component::IGetChildrenCount(long* count) {
         return E_POINTER;
     *count = 0;
     HRESULT hr;
-    if (!proceed("IComponent2::IGetChildrenCount", key(), hr))
+    if (!proceed(
+            "IComponent2::IGetChildrenCount", [this] { return key(); }, hr))
         return hr;
     *count = static_cast<long>(children.size());
     return S_OK;
@@ -56,7 +65,8 @@ HRESULT Component::IGetChildren(long count, IComponent2** out) {
     for (long i = 0; i < count; ++i)
         out[i] = nullptr;
     HRESULT hr;
-    if (!proceed("IComponent2::IGetChildren", key(), hr))
+    if (!proceed(
+            "IComponent2::IGetChildren", [this] { return key(); }, hr))
         return hr;
     for (long i = 0; i < count && static_cast<std::size_t>(i) < children.size(); ++i)
         detail::putInterface(&out[i], children[static_cast<std::size_t>(i)].get());
@@ -68,7 +78,8 @@ HRESULT Component::GetSuppression(long* state) {
         return E_POINTER;
     *state = 0;
     HRESULT hr;
-    if (!proceed("IComponent2::GetSuppression", key(), hr))
+    if (!proceed(
+            "IComponent2::GetSuppression", [this] { return key(); }, hr))
         return hr;
     *state = suppression;
     return S_OK;
@@ -79,7 +90,8 @@ HRESULT Component::IGetModelDoc(IModelDoc2** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IComponent2::IGetModelDoc", key(), hr))
+    if (!proceed(
+            "IComponent2::IGetModelDoc", [this] { return key(); }, hr))
         return hr;
     // A suppressed component has no document loaded.
     if (suppression == swComponentSuppressed)
@@ -92,7 +104,8 @@ HRESULT Component::ReferencedConfiguration(BSTR* out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IComponent2::ReferencedConfiguration", key(), hr))
+    if (!proceed(
+            "IComponent2::ReferencedConfiguration", [this] { return key(); }, hr))
         return hr;
     return detail::putText(out, referencedConfiguration);
 }
@@ -102,7 +115,8 @@ HRESULT Component::GetFixedState(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IComponent2::GetFixedState", key(), hr))
+    if (!proceed(
+            "IComponent2::GetFixedState", [this] { return key(); }, hr))
         return hr;
     *out = fixed;
     return S_OK;
@@ -113,7 +127,8 @@ HRESULT Component::Visible(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IComponent2::Visible", key(), hr))
+    if (!proceed(
+            "IComponent2::Visible", [this] { return key(); }, hr))
         return hr;
     *out = visible;
     return S_OK;
@@ -124,7 +139,8 @@ HRESULT Component::Solving(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IComponent2::Solving", key(), hr))
+    if (!proceed(
+            "IComponent2::Solving", [this] { return key(); }, hr))
         return hr;
     *out = solving;
     return S_OK;
@@ -135,7 +151,8 @@ HRESULT Component::get_Transform2(IMathTransform** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IComponent2::get_Transform2", key(), hr))
+    if (!proceed(
+            "IComponent2::get_Transform2", [this] { return key(); }, hr))
         return hr;
     // The root of a tree has no placement of its own.
     if (name.empty())
@@ -151,7 +168,8 @@ HRESULT Component::GetMaterialPropertyValues2(std::vector<double>* values) {
         return E_POINTER;
     values->clear();
     HRESULT hr;
-    if (!proceed("IComponent2::GetMaterialPropertyValues2", key(), hr))
+    if (!proceed(
+            "IComponent2::GetMaterialPropertyValues2", [this] { return key(); }, hr))
         return hr;
     if (materialValues)
         *values = *materialValues;

@@ -20,7 +20,8 @@ HRESULT Configuration::GetName(BSTR* out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IConfiguration::GetName", key(), hr))
+    if (!proceed(
+            "IConfiguration::GetName", [this] { return key(); }, hr))
         return hr;
     return detail::putText(out, name);
 }
@@ -30,7 +31,8 @@ HRESULT Configuration::IGetRootComponent2(IComponent2** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IConfiguration::IGetRootComponent2", key(), hr))
+    if (!proceed(
+            "IConfiguration::IGetRootComponent2", [this] { return key(); }, hr))
         return hr;
     return detail::putInterface(out, rootComponent.get());
 }

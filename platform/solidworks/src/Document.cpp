@@ -44,7 +44,8 @@ HRESULT Document::GetType(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetType", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetType", [this] { return key(); }, hr))
         return hr;
     *out = type;
     return S_OK;
@@ -55,7 +56,8 @@ HRESULT Document::GetTitle(BSTR* out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetTitle", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetTitle", [this] { return key(); }, hr))
         return hr;
     return detail::putText(out, title);
 }
@@ -65,7 +67,8 @@ HRESULT Document::GetPathName(BSTR* out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetPathName", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetPathName", [this] { return key(); }, hr))
         return hr;
     return detail::putText(out, path);
 }
@@ -75,7 +78,8 @@ HRESULT Document::GetUnits(std::vector<long>* values) {
         return E_POINTER;
     values->clear();
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetUnits", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetUnits", [this] { return key(); }, hr))
         return hr;
     *values = units;
     return S_OK;
@@ -103,7 +107,8 @@ HRESULT Document::GetUserUnit(long unitType, IUserUnit** unit) {
         return E_POINTER;
     *unit = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetUserUnit", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetUserUnit", [this] { return key(); }, hr))
         return hr;
     if (unitType != 0)
         return E_INVALIDARG;
@@ -116,7 +121,8 @@ HRESULT Document::GetVisible(VARIANT_BOOL* out) {
         return E_POINTER;
     *out = VARIANT_FALSE;
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetVisible", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetVisible", [this] { return key(); }, hr))
         return hr;
     *out = detail::variantBool(visible);
     return S_OK;
@@ -127,7 +133,8 @@ HRESULT Document::GetUpdateStamp(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetUpdateStamp", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetUpdateStamp", [this] { return key(); }, hr))
         return hr;
     *out = updateStamp;
     return S_OK;
@@ -163,7 +170,8 @@ HRESULT Document::IGetActiveConfiguration(IConfiguration** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDoc2::IGetActiveConfiguration", key(), hr))
+    if (!proceed(
+            "IModelDoc2::IGetActiveConfiguration", [this] { return key(); }, hr))
         return hr;
     return detail::putInterface(out, activeConfiguration());
 }
@@ -173,7 +181,8 @@ HRESULT Document::ShowConfiguration2(BSTR name, VARIANT_BOOL* shown) {
         return E_POINTER;
     *shown = VARIANT_FALSE;
     HRESULT hr;
-    if (!proceed("IModelDoc2::ShowConfiguration2", key(), hr))
+    if (!proceed(
+            "IModelDoc2::ShowConfiguration2", [this] { return key(); }, hr))
         return hr;
     const std::wstring wanted = detail::textOf(name);
     for (std::size_t i = 0; i < configurations.size(); ++i)
@@ -189,7 +198,8 @@ HRESULT Document::IFirstFeature(IFeature** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDoc2::IFirstFeature", key(), hr))
+    if (!proceed(
+            "IModelDoc2::IFirstFeature", [this] { return key(); }, hr))
         return hr;
     return detail::putInterface(out, features.empty() ? nullptr : features.front().get());
 }
@@ -199,7 +209,8 @@ HRESULT Document::GetMaterialPropertyValues(std::vector<double>* values) {
         return E_POINTER;
     values->clear();
     HRESULT hr;
-    if (!proceed("IModelDoc2::GetMaterialPropertyValues", key(), hr))
+    if (!proceed(
+            "IModelDoc2::GetMaterialPropertyValues", [this] { return key(); }, hr))
         return hr;
     if (materialValues)
         *values = *materialValues;
@@ -211,7 +222,8 @@ HRESULT Document::get_Extension(IModelDocExtension** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDoc2::get_Extension", key(), hr))
+    if (!proceed(
+            "IModelDoc2::get_Extension", [this] { return key(); }, hr))
         return hr;
     *out = make<DocumentExtension>(this).detach();
     return S_OK;
@@ -225,7 +237,8 @@ HRESULT Document::SaveAs4(BSTR pathText, long version, long options, long* error
     *warnings = 0;
     *saved = VARIANT_FALSE;
     HRESULT hr;
-    if (!proceed("IModelDoc2::SaveAs4", key(), hr))
+    if (!proceed(
+            "IModelDoc2::SaveAs4", [this] { return key(); }, hr))
         return hr;
     const bool written = application != nullptr &&
                          application->saveDocument(*this, detail::textOf(pathText), version, options);
@@ -240,17 +253,12 @@ HRESULT Document::ResolveAllLightWeightComponents(VARIANT_BOOL, long* status) {
         return E_POINTER;
     *status = 0;
     HRESULT hr;
-    if (!proceed("IAssemblyDoc::ResolveAllLightWeightComponents", key(), hr))
+    if (!proceed(
+            "IAssemblyDoc::ResolveAllLightWeightComponents", [this] { return key(); }, hr))
         return hr;
-    for (const auto& configuration : configurations) {
-        if (!configuration->rootComponent)
-            continue;
-        std::vector<Component*> all;
-        configuration->rootComponent->collect(all);
-        for (Component* component : all)
-            if (component->suppression == swComponentLightweight)
-                component->suppression = swComponentFullyResolved;
-    }
+    for (const auto& configuration : configurations)
+        if (configuration->rootComponent)
+            configuration->rootComponent->resolveLightweight();
     return S_OK;
 }
 

@@ -16,7 +16,8 @@ HRESULT DocumentExtension::CreateMassProperty(IMassProperty** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDocExtension::CreateMassProperty", document->key(), hr))
+    if (!proceed(
+            "IModelDocExtension::CreateMassProperty", [this] { return document->key(); }, hr))
         return hr;
     *out = make<MassProperty>(*document.get()).detach();
     return S_OK;
@@ -27,7 +28,8 @@ HRESULT DocumentExtension::GetCoordinateSystemTransformByName(BSTR name, IMathTr
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IModelDocExtension::GetCoordinateSystemTransformByName", document->key(), hr))
+    if (!proceed(
+            "IModelDocExtension::GetCoordinateSystemTransformByName", [this] { return document->key(); }, hr))
         return hr;
     const std::wstring wanted = detail::textOf(name);
     for (const CoordinateSystemEntry& entry : document->coordinateSystems)
@@ -52,7 +54,8 @@ HRESULT MassProperty::get_Mass(double* out) {
         return E_POINTER;
     *out = 0.0;
     HRESULT hr;
-    if (!proceed("IMassProperty::get_Mass", key, hr))
+    if (!proceed(
+            "IMassProperty::get_Mass", [this] { return key; }, hr))
         return hr;
     *out = mass;
     return S_OK;
@@ -62,7 +65,8 @@ HRESULT MassProperty::IGetCenterOfMass(double* xyz) {
     if (xyz == nullptr)
         return E_POINTER;
     HRESULT hr;
-    if (!proceed("IMassProperty::IGetCenterOfMass", key, hr))
+    if (!proceed(
+            "IMassProperty::IGetCenterOfMass", [this] { return key; }, hr))
         return hr;
     for (int i = 0; i < 3; ++i)
         xyz[i] = centerOfMass[static_cast<std::size_t>(i)];
@@ -74,7 +78,8 @@ HRESULT MassProperty::GetMomentOfInertia(long reference, VariantArray* values) {
         return E_POINTER;
     *values = VariantArray();
     HRESULT hr;
-    if (!proceed("IMassProperty::GetMomentOfInertia", key, hr))
+    if (!proceed(
+            "IMassProperty::GetMomentOfInertia", [this] { return key; }, hr))
         return hr;
     if (reference != 0)
         return E_INVALIDARG;

@@ -28,7 +28,8 @@ HRESULT Feature::Name(BSTR* out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IFeature::Name", key(), hr))
+    if (!proceed(
+            "IFeature::Name", [this] { return key(); }, hr))
         return hr;
     return detail::putText(out, name);
 }
@@ -38,7 +39,8 @@ HRESULT Feature::GetTypeName2(BSTR* out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IFeature::GetTypeName2", key(), hr))
+    if (!proceed(
+            "IFeature::GetTypeName2", [this] { return key(); }, hr))
         return hr;
     return detail::putText(out, typeName);
 }
@@ -48,7 +50,8 @@ HRESULT Feature::IsSuppressed(VARIANT_BOOL* out) {
         return E_POINTER;
     *out = VARIANT_FALSE;
     HRESULT hr;
-    if (!proceed("IFeature::IsSuppressed", key(), hr))
+    if (!proceed(
+            "IFeature::IsSuppressed", [this] { return key(); }, hr))
         return hr;
     *out = detail::variantBool(suppressed);
     return S_OK;
@@ -59,7 +62,8 @@ HRESULT Feature::IGetNextFeature(IFeature** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IFeature::IGetNextFeature", key(), hr))
+    if (!proceed(
+            "IFeature::IGetNextFeature", [this] { return key(); }, hr))
         return hr;
     return detail::putInterface(out, next);
 }
@@ -69,7 +73,8 @@ HRESULT Feature::IGetFirstSubFeature(IFeature** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IFeature::IGetFirstSubFeature", key(), hr))
+    if (!proceed(
+            "IFeature::IGetFirstSubFeature", [this] { return key(); }, hr))
         return hr;
     return detail::putInterface(out, subFeatures.empty() ? nullptr : subFeatures.front().get());
 }
@@ -79,7 +84,8 @@ HRESULT Feature::IGetNextSubFeature(IFeature** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IFeature::IGetNextSubFeature", key(), hr))
+    if (!proceed(
+            "IFeature::IGetNextSubFeature", [this] { return key(); }, hr))
         return hr;
     return detail::putInterface(out, next);
 }
@@ -89,7 +95,8 @@ HRESULT Feature::GetSpecificFeature2(IUnknown** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IFeature::GetSpecificFeature2", key(), hr))
+    if (!proceed(
+            "IFeature::GetSpecificFeature2", [this] { return key(); }, hr))
         return hr;
     return detail::putInterface<IUnknown>(out, static_cast<IMate2*>(mate.get()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
 
 #include "com/Bstr.h"
 #include "com/ComPtr.h"
@@ -9,9 +10,15 @@
 namespace sw::detail {
 
 // Logs the call; true when the member goes on to give its value, else `result` is what it returns
-// (its failure, or S_OK with the out parameters left empty).
-inline bool proceed(const char* member, const std::string& key, HRESULT& result) {
-    const Answer answer = Calls::enter(member, key);
+// (its failure, or S_OK with the out parameters left empty). The object key is a text or something
+// that makes it, asked only when the log or a rule needs it, so long runs do not build keys.
+template <class Key>
+bool proceed(const char* member, const Key& key, HRESULT& result) {
+    Answer answer;
+    if constexpr (std::is_invocable_v<const Key&>)
+        answer = Calls::enter(member, Calls::needsObjects() ? std::string(key()) : std::string());
+    else
+        answer = Calls::enter(member, key);
     result = answer.failed() ? answer.result : S_OK;
     return answer.outcome == Outcome::Value;
 }

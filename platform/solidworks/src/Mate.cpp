@@ -15,7 +15,8 @@ HRESULT Mate::Type(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IMate2::Type", key, hr))
+    if (!proceed(
+            "IMate2::Type", [this] { return key; }, hr))
         return hr;
     *out = mateType;
     return S_OK;
@@ -26,7 +27,8 @@ HRESULT Mate::GetMateEntityCount(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IMate2::GetMateEntityCount", key, hr))
+    if (!proceed(
+            "IMate2::GetMateEntityCount", [this] { return key; }, hr))
         return hr;
     *out = static_cast<long>(entities.size());
     return S_OK;
@@ -37,7 +39,8 @@ HRESULT Mate::MateEntity(long index, IMateEntity2** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IMate2::MateEntity", key, hr))
+    if (!proceed(
+            "IMate2::MateEntity", [this] { return key; }, hr))
         return hr;
     if (index < 0 || static_cast<std::size_t>(index) >= entities.size())
         return E_INVALIDARG;

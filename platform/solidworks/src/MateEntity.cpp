@@ -15,7 +15,8 @@ HRESULT MateEntity::ReferenceComponent(IComponent2** out) {
         return E_POINTER;
     *out = nullptr;
     HRESULT hr;
-    if (!proceed("IMateEntity2::ReferenceComponent", key, hr))
+    if (!proceed(
+            "IMateEntity2::ReferenceComponent", [this] { return key; }, hr))
         return hr;
     return detail::putInterface(out, component.get());
 }
@@ -25,7 +26,8 @@ HRESULT MateEntity::get_ReferenceType(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IMateEntity2::get_ReferenceType", key, hr))
+    if (!proceed(
+            "IMateEntity2::get_ReferenceType", [this] { return key; }, hr))
         return hr;
     *out = referenceType;
     return S_OK;
@@ -36,7 +38,8 @@ HRESULT MateEntity::GetEntityParamsSize(long* out) {
         return E_POINTER;
     *out = 0;
     HRESULT hr;
-    if (!proceed("IMateEntity2::GetEntityParamsSize", key, hr))
+    if (!proceed(
+            "IMateEntity2::GetEntityParamsSize", [this] { return key; }, hr))
         return hr;
     *out = static_cast<long>(parameters.size());
     return S_OK;
@@ -46,7 +49,8 @@ HRESULT MateEntity::IGetEntityParams(long size, double* out) {
     if (out == nullptr && size > 0)
         return E_POINTER;
     HRESULT hr;
-    if (!proceed("IMateEntity2::IGetEntityParams", key, hr))
+    if (!proceed(
+            "IMateEntity2::IGetEntityParams", [this] { return key; }, hr))
         return hr;
     for (long i = 0; i < size && static_cast<std::size_t>(i) < parameters.size(); ++i)
         out[i] = parameters[static_cast<std::size_t>(i)];

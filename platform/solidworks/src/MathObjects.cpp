@@ -17,7 +17,8 @@ HRESULT MathTransform::GetArrayData(std::vector<double>* values) {
         return E_POINTER;
     values->clear();
     HRESULT hr;
-    if (!proceed("IMathTransform::GetArrayData", key, hr))
+    if (!proceed(
+            "IMathTransform::GetArrayData", [this] { return key; }, hr))
         return hr;
     values->assign(transform.values.begin(),
                    transform.values.begin() + std::min<std::size_t>(arrayLength, 16));
@@ -29,7 +30,8 @@ HRESULT MathTransform::IInverse(IMathTransform** inverse) {
         return E_POINTER;
     *inverse = nullptr;
     HRESULT hr;
-    if (!proceed("IMathTransform::IInverse", key, hr))
+    if (!proceed(
+            "IMathTransform::IInverse", [this] { return key; }, hr))
         return hr;
     *inverse = make<MathTransform>(key, transform.inverse()).detach();
     return S_OK;
@@ -40,7 +42,8 @@ HRESULT MathTransform::IMultiply(IMathTransform* other, IMathTransform** product
         return E_POINTER;
     *product = nullptr;
     HRESULT hr;
-    if (!proceed("IMathTransform::IMultiply", key, hr))
+    if (!proceed(
+            "IMathTransform::IMultiply", [this] { return key; }, hr))
         return hr;
     if (other == nullptr)
         return E_INVALIDARG;

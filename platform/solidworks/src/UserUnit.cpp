@@ -12,7 +12,8 @@ HRESULT UserUnit::GetConversionFactor(double* out) {
         return E_POINTER;
     *out = 0.0;
     HRESULT hr;
-    if (!detail::proceed("IUserUnit::GetConversionFactor", key, hr))
+    if (!detail::proceed(
+            "IUserUnit::GetConversionFactor", [this] { return key; }, hr))
         return hr;
     *out = factor;
     return S_OK;

@@ -19,7 +19,7 @@ class SweepTest : public TranslatorTest {
         bool stlUnitRestored = true;
     };
 
-    Run runFailing(std::size_t callNumber, const SwExportOptions& options) {
+    Run runFailing(std::size_t callNumber, const SwExportOptions& options, bool null = false) {
         Run result;
         {
             com::ComPtr<sw::Application> app = sw::make<sw::Application>();
@@ -29,7 +29,10 @@ class SweepTest : public TranslatorTest {
             app->integers[211] = 4;
             const std::map<long, bool> toggles = app->toggles;
             sw::Calls::reset();
-            sw::Calls::failCallNumber(callNumber);
+            if (null)
+                sw::Calls::answerNullAtCallNumber(callNumber);
+            else
+                sw::Calls::failCallNumber(callNumber);
             result.outcome = runTranslator(*app.get(), folder, "out.xml", options);
             if (callNumber <= sw::Calls::log().size()) {
                 result.failedMember = sw::Calls::log()[callNumber - 1].member;
@@ -61,20 +64,23 @@ class SweepTest : public TranslatorTest {
         return calls;
     }
 
-    void sweep(const SwExportOptions& options) {
+    void sweep(const SwExportOptions& options, bool null = false) {
         // The test's own application stays alive throughout.
         const std::size_t baseline = sw::liveObjects();
         const std::size_t calls = callsOfOneExport(options);
         ASSERT_GT(calls, 100u);
         for (std::size_t k = 1; k <= calls; ++k) {
-            const Run result = runFailing(k, options);
+            const Run result = runFailing(k, options, null);
             const std::string where = "call " + std::to_string(k) + " " + result.failedMember + " on '" +
                                       result.failedObject + "': " + result.outcome.text;
             EXPECT_TRUE(result.togglesRestored) << where;
             EXPECT_TRUE(result.stlUnitRestored) << where;
             EXPECT_EQ(sw::liveObjects(), baseline) << where;
             EXPECT_EQ(com::liveBstrCount(), 0u) << where;
-            if (result.outcome.failed) {
+            if (result.outcome.failed && null) {
+                // Nothing where the walk needs something: a failure text or a message, never a crash.
+                EXPECT_FALSE(result.outcome.text.empty()) << where;
+            } else if (result.outcome.failed) {
                 const std::string call = result.failedMember.substr(result.failedMember.find("::") + 2);
                 EXPECT_TRUE(result.outcome.text == "  " + call + " failed" ||
                             acceptedOtherwise(result.failedMember, result.outcome.text))
@@ -83,7 +89,8 @@ class SweepTest : public TranslatorTest {
                 pugi::xml_document parsed;
                 const std::string text = xml();
                 EXPECT_TRUE(parsed.load_string(text.c_str())) << where;
-                EXPECT_NE(text.find("</Parts>\n</KestraneMultibodyImportXML>\n"), std::string::npos) << where;
+                const std::string end = "</Parts>\n</KestraneMultibodyImportXML>\n";
+                EXPECT_EQ(text.substr(text.size() - std::min(text.size(), end.size())), end) << where;
             }
         }
     }
@@ -114,6 +121,14 @@ TEST_F(SweepTest, EveryCallFailingInTurnWithStlFiles) {
     SwExportOptions options;
     options.geometryFormat = GeometryFormat::STL;
     sweep(options);
+}
+
+TEST_F(SweepTest, EveryCallAnsweringNothingInTurn) {
+    SwExportOptions options;
+    options.exportFrames = true;
+    // The saves are swept above; without files each run is quick.
+    options.geometryFormat = static_cast<GeometryFormat>(-1);
+    sweep(options, true);
 }
 
 }  // namespace

@@ -175,6 +175,9 @@ class VYR_VISIBLE Application : public ComObject<ISldWorks> {
     static void giveDocumentEvents(Document& document);
 
     std::vector<com::ComPtr<Document>> documents_;
+    // Held, so an entry of a document closed since is never left dangling.
+    mutable std::map<std::wstring, com::ComPtr<Document>> pathIndex_;
+    mutable std::size_t indexedDocuments_{0};
     Document* active_{nullptr};
     com::ComPtr<MathUtility> mathUtility_;
     std::shared_ptr<fixture::GeometryCache> geometry_;

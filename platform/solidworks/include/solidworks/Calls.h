@@ -55,9 +55,18 @@ class VYR_VISIBLE Calls {
     static void addRule(const CallRule& rule);
     // The call with this number (1 = the first logged after the last reset or clearLog) fails.
     static void failCallNumber(std::size_t number, HRESULT result = E_FAIL);
+    // The call with this number succeeds with nothing.
+    static void answerNullAtCallNumber(std::size_t number);
 
     // Logs the call and gives its answer.
     static Answer enter(const char* member, const std::string& object);
+
+    // Off: calls are numbered and answered but not recorded, so a long run (a benchmark) keeps no log;
+    // count() then answers 0. On after reset().
+    static void keepLog(bool on);
+
+    // Whether the object of a call matters now (the log is kept, or a rule names an object).
+    static bool needsObjects();
 
     static const std::vector<CallRecord>& log();
     static void clearLog();

@@ -42,6 +42,8 @@ class VYR_VISIBLE Component : public ComObject<IComponent2> {
     Component& addChild(const std::wstring& childName, Document* childDocument);
     // This component and every one below it, in tree order.
     void collect(std::vector<Component*>& into);
+    // Fully resolves every lightweight component from this one down.
+    void resolveLightweight();
 
     std::string holderKey;
     std::wstring name;
