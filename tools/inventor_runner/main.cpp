@@ -108,7 +108,7 @@ void placeModelFiles(inventor::Session& session, const std::string& drive) {
 }
 
 // Registers the add-in as its installer would and creates it by ProgID as Inventor does.
-IDispatch* loadAddIn(platform::Library& library) {
+com::ComPtr<IDispatch> loadAddIn(platform::Library& library) {
     library = platform::Library::load(runnerFolder(), "inventor_addin.so");
     if (!library.isLoaded())
         throw std::runtime_error("cannot load inventor_addin.so: " + library.error());
@@ -117,9 +117,8 @@ IDispatch* loadAddIn(platform::Library& library) {
     CLSID found{};
     if (FAILED(CLSIDFromProgID(kProgId, &found)))
         throw std::runtime_error("the add-in's ProgID is not registered");
-    IDispatch* server = nullptr;
-    if (FAILED(CoCreateInstance(found, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                                reinterpret_cast<void**>(&server))))
+    com::ComPtr<IDispatch> server;
+    if (FAILED(CoCreateInstance(found, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, server.putVoid())))
         throw std::runtime_error("the add-in cannot be created");
     return server;
 }
@@ -186,7 +185,7 @@ int run(const Options& options) {
     std::vector<std::string> results;
     int status = 0;
     {
-        com::ComPtr<IDispatch> server(loadAddIn(library));
+        com::ComPtr<IDispatch> server = loadAddIn(library);
         com::ComPtr<IDispatch> site = session.addInSite();
         VARIANT siteArgument, firstTime;
         VariantInit(&siteArgument);
