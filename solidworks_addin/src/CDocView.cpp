@@ -58,3 +58,8 @@ bool CDocView::DetachEventHandlers() {
     view_.reset();
     return true;
 }
+
+void CDocView::Abandon() {
+    owner_.reset();
+    view_.reset();
+}

@@ -42,10 +42,10 @@ class CDocView : public atl::CComObjectRootEx<>,
     // Unadvises the view events; when that succeeded, leaves the owner's view map.
     bool DetachEventHandlers();
     unsigned long cookie() const { return m_dwEventCookie; }
+    // Its document goes without it: it lets go of the document and the view.
+    void Abandon();
 
   private:
-    HRESULT OnDestroyNotify();
-
     com::ComPtr<atl::CComObject<CSwDocument>> owner_;
     com::ComPtr<IModelView> view_;
 };

@@ -6,6 +6,7 @@
 
 #include "CSldwks2mbPage.h"
 #include "CSwDocument.h"
+#include "DeferredRelease.h"
 #include "EntryGuard.h"
 #include "ExportPaths.h"
 #include "Messages.h"
@@ -273,8 +274,12 @@ HRESULT CSldwks2mbApp::Disconnect(VARIANT_BOOL* isDisconnected) {
         page_.reset();
     }
 
-    // The cookie is reset whatever the application answers.
+    // The cookie is reset whatever the application answers; an application that still holds the
+    // sink may call it, so the add-in then stays alive.
+    const bool wasAdvised = isAdvised();
     const bool unadvised = application_ && SUCCEEDED(DispEventUnadvise(application_.get()));
+    if (wasAdvised && !unadvised)
+        sldwks2mb::KeepForItsSource(com::ComPtr<IUnknown>(static_cast<ISldwks2mbApp*>(this)));
     // Every document is detached, even when the application refused the unadvise, so no sink is
     // left holding the add-in.
     bool lastDetach = true;

@@ -79,28 +79,36 @@ bool CSwDocument::AttachEventHandlers() {
 
 bool CSwDocument::DetachEventHandlers() {
     // A failed unadvise is ignored: the document leaves the map all the same.
+    HRESULT unadvised = S_OK;
+    const bool wasAdvised = cookie() != atl::kNotConnected;
     switch (documentType_) {
         case 1:
-            PartEvents::DispEventUnadvise(document_.get());
+            unadvised = PartEvents::DispEventUnadvise(document_.get());
             break;
         case 2:
-            AssemblyEvents::DispEventUnadvise(document_.get());
+            unadvised = AssemblyEvents::DispEventUnadvise(document_.get());
             break;
         case 3:
-            DrawingEvents::DispEventUnadvise(document_.get());
+            unadvised = DrawingEvents::DispEventUnadvise(document_.get());
             break;
         default:
             return false;
     }
     // The owner's map may hold the last reference to this sink.
     com::ComPtr<ISwDocument> keepAlive(static_cast<ISwDocument*>(this));
+    if (wasAdvised && FAILED(unadvised))
+        sldwks2mb::KeepForItsSource(com::ComPtr<IUnknown>(keepAlive.get()));
     while (!views_.empty()) {
         com::ComPtr<atl::CComObject<CDocView>> view = views_.begin()->second.sink;
         const std::size_t before = views_.size();
         view->DetachEventHandlers();
-        // A view whose unadvise failed would stay in the map; the document goes, so it goes too.
-        if (views_.size() == before)
+        // A view whose unadvise failed would stay in the map; the document goes, so it goes too,
+        // but its sink stays alive for the view that may still call it.
+        if (views_.size() == before) {
+            view->Abandon();
+            sldwks2mb::KeepForItsSource(com::ComPtr<IUnknown>(static_cast<IDocView*>(view.get())));
             views_.erase(views_.begin());
+        }
     }
     com::ComPtr<atl::CComObject<CSldwks2mbApp>> owner = std::move(owner_);
     if (owner)

@@ -70,8 +70,6 @@ class CSwDocument : public atl::CComObjectRootEx<>,
         com::ComPtr<atl::CComObject<CDocView>> sink;
     };
 
-    HRESULT OnDestroyNotify();
-
     com::ComPtr<atl::CComObject<CSldwks2mbApp>> owner_;
     com::ComPtr<ISldWorks> application_;
     com::ComPtr<IModelDoc2> document_;

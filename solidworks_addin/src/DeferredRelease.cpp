@@ -11,7 +11,20 @@ std::vector<com::ComPtr<IUnknown>>& deferred() {
     return objects;
 }
 
+std::vector<com::ComPtr<IUnknown>>& kept() {
+    static auto* objects = new std::vector<com::ComPtr<IUnknown>>();
+    return *objects;
+}
+
 }  // namespace
+
+void KeepForItsSource(com::ComPtr<IUnknown> object) {
+    kept().push_back(std::move(object));
+}
+
+std::size_t ObjectsKeptForTheirSources() {
+    return kept().size();
+}
 
 void ReleaseAfterThisCall(com::ComPtr<IUnknown> object) {
     deferred().push_back(std::move(object));

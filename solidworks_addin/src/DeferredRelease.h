@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 #include "com/ComPtr.h"
 #include "com/IUnknown.h"
 
@@ -10,5 +12,10 @@ namespace sldwks2mb {
 // is handed here and let go at the next entry into the add-in (or at disconnect).
 void ReleaseAfterThisCall(com::ComPtr<IUnknown> object);
 void ReleaseDeferredObjects();
+
+// A sink whose source refused the unadvise may still be called: its object is kept for the rest
+// of the process (and with it the library), rather than left dangling in the source.
+void KeepForItsSource(com::ComPtr<IUnknown> object);
+std::size_t ObjectsKeptForTheirSources();
 
 }  // namespace sldwks2mb

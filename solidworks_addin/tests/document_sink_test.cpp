@@ -5,8 +5,11 @@
 #include "AddinObject.h"
 #include "CDocView.h"
 #include "CSwDocument.h"
+#include "DeferredRelease.h"
+#include "Module.h"
 #include "solidworks/Document.h"
 #include "solidworks/ModelView.h"
+#include "solidworks/PropertyManagerPage.h"
 
 namespace {
 
@@ -93,6 +96,47 @@ TEST_F(DocumentSinkTest, AFailedTextAllocationEndsTheConnectWithoutCrossingIntoS
     VARIANT_BOOL disconnected = VARIANT_FALSE;
     EXPECT_EQ(fresh->DisconnectFromSW(&disconnected), S_OK);
     EXPECT_TRUE(test->application->menus.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Connect, a document loaded and destroyed, the settings page shown, disconnect; the k-th
+// SolidWorks call failing (none for 0). The number of calls made.
+std::size_t connectAndDisconnect(std::size_t failing) {
+    std::size_t calls = 0;
+    {
+        AddinTestHost test;
+        test.application->addDocument(sw::swDocPART, L"C:\\m\\PLATE.SLDPRT");
+        sw::Calls::clearLog();
+        if (failing != 0)
+            sw::Calls::failCallNumber(failing);
+        {
+            AddinObject addin(test);
+            sw::Document& assembly = test.application->addDocument(sw::swDocASSEMBLY, L"C:\\m\\ARM.SLDASM");
+            test.application->openDocument(assembly);
+            addin->ShowPropMgrPage();
+            test.application->closeDocument(assembly);
+        }
+        calls = sw::Calls::total();
+        test.application->shutDown();
+    }
+    EXPECT_EQ(sw::liveObjects(), 0u);
+    EXPECT_TRUE(sw::PropertyManagerPage::live().empty());
+    // Every object of the add-in went too, but those kept for a source that refused their unadvise.
+    EXPECT_EQ(static_cast<std::size_t>(sldwks2mb::Module().GetLockCount()),
+              sldwks2mb::ObjectsKeptForTheirSources());
+    return calls;
+}
+
+TEST(ShellSweep, EveryFailingCallOfConnectAndDisconnectLetsEveryObjectGo) {
+    const std::size_t calls = connectAndDisconnect(0);
+    ASSERT_GT(calls, 10u);
+    for (std::size_t k = 1; k <= calls; ++k) {
+        SCOPED_TRACE(k);
+        connectAndDisconnect(k);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "AddinObject.h"
-#include "TestFiles.h"
+#include "testsupport/Files.h"
 #include "ExportTranslator.h"
 #include "fixture/FixtureLoader.h"
 #include "mfc/MessageBox.h"
@@ -47,7 +47,7 @@ ExportRun exportWithFailure(const fixture::Fixture& example, std::size_t failing
         for (const mfc::UiShown& shown : mfc::UiRecorder::instance().transcript())
             if (shown.caption == L"Kestrane Multibody Link Export Complete")
                 run.successShown = true;
-        run.xml = readFile(xmlPath);
+        run.xml = testsupport::readFile(xmlPath);
         test.application->shutDown();
     }
     EXPECT_EQ(sw::liveObjects(), 0u);

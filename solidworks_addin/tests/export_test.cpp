@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "AddinObject.h"
-#include "TestFiles.h"
+#include "testsupport/Files.h"
 #include "ExportTranslator.h"
 #include "Sldwks2mbErrorDlg.h"
 #include "mfc/CDialog.h"
@@ -291,7 +291,7 @@ TEST_F(ExportTest, MateErrorsAreWrittenToTheErrorFileAndShownInOneReusedDialog) 
     answerFileDialog(xmlPath);
     (*addin)->ExportCADXML();
     const std::string errorPath = platform::joinPath(test->host.folder(), "robot_error.txt");
-    EXPECT_EQ(readFile(errorPath), kErrors);
+    EXPECT_EQ(testsupport::readFile(errorPath), kErrors);
     Sldwks2mbErrorDlg* dialog = (*addin)->errorDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->IsWindowVisible());
@@ -317,7 +317,7 @@ TEST_F(ExportTest, MateErrorsAreWrittenToTheErrorFileAndShownInOneReusedDialog) 
     EXPECT_EQ((*addin)->errorDialog(), dialog);
     EXPECT_TRUE(dialog->IsWindowVisible());
     EXPECT_EQ(dialog->GetDlgItemText(1001), L"second\n");
-    EXPECT_EQ(readFile(errorPath), "second\n");
+    EXPECT_EQ(testsupport::readFile(errorPath), "second\n");
     EXPECT_EQ(sw::Calls::count("ISldWorks::IFrameObject"), 1u);
     // No success message on either export.
     for (const mfc::UiShown& window : mfc::UiRecorder::instance().transcript())
@@ -350,7 +350,7 @@ TEST_F(ExportTest, WithoutAFrameWindowNoDialogIsMadeButTheErrorFileIsWritten) {
     answerFileDialog(xmlPath);
     (*addin)->ExportCADXML();
     EXPECT_EQ((*addin)->errorDialog(), nullptr);
-    EXPECT_EQ(readFile(platform::joinPath(test->host.folder(), "robot_error.txt")), kErrors);
+    EXPECT_EQ(testsupport::readFile(platform::joinPath(test->host.folder(), "robot_error.txt")), kErrors);
 }
 
 TEST_F(ExportTest, NoModalDialogsSuppressesMessagesAndTheErrorDialogButNotTheFiles) {
@@ -390,7 +390,7 @@ TEST_F(ExportTest, AnEmptyErrorTextLeavesAnOlderErrorFileAlone) {
     std::ofstream(errorPath) << "old\n";
     answerFileDialog(xmlPath);
     (*addin)->ExportCADXML();
-    EXPECT_EQ(readFile(errorPath), "old\n");
+    EXPECT_EQ(testsupport::readFile(errorPath), "old\n");
 }
 
 TEST_F(ExportTest, TheHostIsAskedBeforeEachExport) {

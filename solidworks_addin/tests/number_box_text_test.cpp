@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <optional>
 #include <string>
 
 #include "NumberBoxText.h"
+#include "testsupport/CommaLocale.h"
 
 namespace {
 
@@ -49,20 +49,10 @@ TEST(ParseNumberBoxText, ReadsTextsLongerThanAFixedBuffer) {
     EXPECT_EQ(*sldwks2mb::ParseNumberBoxText(digits), 0.0);
 }
 
-class CommaLocale : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        previous_ = std::setlocale(LC_NUMERIC, nullptr);
-        if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-            GTEST_SKIP() << "no German locale here";
-    }
-    void TearDown() override { std::setlocale(LC_NUMERIC, previous_.c_str()); }
-
-  private:
-    std::string previous_;
-};
-
-TEST_F(CommaLocale, NumbersIgnoreTheProcessLocale) {
+TEST(NumberBoxText, NumbersIgnoreTheProcessLocale) {
+    testsupport::CommaLocale comma;
+    if (!comma.active())
+        GTEST_SKIP() << "no locale with a decimal comma here";
     EXPECT_EQ(sldwks2mb::ParseNumberBoxText("0.5"), 0.5);
     EXPECT_EQ(sldwks2mb::FormatNumberBoxValue("%g", 0.5), "0.5");
 }

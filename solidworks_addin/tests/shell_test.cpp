@@ -51,7 +51,7 @@ class ShellTest : public ::testing::Test {
             test->application->shutDown();
             test->application.reset();
             EXPECT_EQ(sw::liveObjects(), 0u);
-            EXPECT_EQ(call("DllCanUnloadNow"), S_OK);
+            EXPECT_EQ(call("DllCanUnloadNow"), addinKeptAlive ? S_FALSE : S_OK);
             EXPECT_EQ(com::liveBstrCount(), bstrsBefore);
             CoFreeUnusedLibraries();
         }
@@ -70,6 +70,8 @@ class ShellTest : public ::testing::Test {
     std::string binDir;
     std::string sourceDir;
     std::size_t bstrsBefore = 0;
+    // The add-in stays alive for a SolidWorks that still holds its sink.
+    bool addinKeptAlive = false;
 };
 
 TEST_F(ShellTest, RegistrationWritesTheTreeAndUnregistrationKeepsTheSharedKeys) {
@@ -269,8 +271,10 @@ TEST_F(ShellTest, AFailedApplicationUnadviseStillDetachesEveryDocument) {
     app().unloadAddins();
     EXPECT_EQ(app().disconnectResults, std::vector<VARIANT_BOOL>{VARIANT_FALSE});
     EXPECT_EQ(sinks(part, DIID_DPartDocEvents), 0u);
-    // The application still holds the sink it could not let go of; it drops it when it exits.
+    // The application still holds the sink it could not let go of, so the add-in stays alive and
+    // its library loaded.
     EXPECT_EQ(app().events().connections(DIID_DSldWorksEvents), 1u);
+    addinKeptAlive = true;
 }
 
 HRESULT invokeWithStatus(IDispatch* object, const wchar_t* member, long& status) {
