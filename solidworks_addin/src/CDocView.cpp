@@ -1,6 +1,7 @@
 #include "CDocView.h"
 
 #include "CSwDocument.h"
+#include "DeferredRelease.h"
 #include "EntryGuard.h"
 #include "solidworks/SwGuids.h"
 
@@ -16,6 +17,8 @@ HRESULT nothing(CDocView&, DISPPARAMS&) {
 
 HRESULT destroyNotify(CDocView& view, DISPPARAMS&) {
     return sldwks2mb::GuardEntry([&] {
+        // The view map may hold the last reference; this call is still running on the sink.
+        sldwks2mb::ReleaseAfterThisCall(com::ComPtr<IUnknown>(static_cast<IDocView*>(&view)));
         view.DetachEventHandlers();
         return S_OK;
     });

@@ -240,6 +240,11 @@ bool CSldwks2mbApp::AttachDocument(IModelDoc2* document) {
     return true;
 }
 
+CSwDocument* CSldwks2mbApp::documentSink(IModelDoc2* document) const {
+    auto found = documents_.find(document);
+    return found != documents_.end() ? found->second.sink.get() : nullptr;
+}
+
 void CSldwks2mbApp::RemoveDocument(IModelDoc2* document) {
     auto found = documents_.find(document);
     if (found == documents_.end())
@@ -283,6 +288,7 @@ HRESULT CSldwks2mbApp::Disconnect(VARIANT_BOOL* isDisconnected) {
     if (isDisconnected != nullptr)
         *isDisconnected = unadvised && lastDetach ? VARIANT_TRUE : VARIANT_FALSE;
     application_.reset();
+    sldwks2mb::ReleaseDeferredObjects();
     return S_OK;
 }
 

@@ -91,6 +91,8 @@ class CSldwks2mbApp : public atl::CComObjectRootEx<>,
     // Application event 11: attaches the open documents whose title is the loaded name.
     HRESULT OnDocumentLoaded(DISPPARAMS& params);
     bool isTracked(IModelDoc2* document) const { return documents_.count(document) != 0; }
+    // The sink of a tracked document, null for another.
+    CSwDocument* documentSink(IModelDoc2* document) const;
 
     // What tests look at.
     long cookie() const { return cookie_; }

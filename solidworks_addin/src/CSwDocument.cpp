@@ -2,6 +2,7 @@
 
 #include "CDocView.h"
 #include "CSldwks2mbApp.h"
+#include "DeferredRelease.h"
 #include "EntryGuard.h"
 #include "solidworks/SwGuids.h"
 
@@ -17,6 +18,8 @@ HRESULT nothing(CSwDocument&, DISPPARAMS&) {
 
 HRESULT destroyNotify(CSwDocument& document, DISPPARAMS&) {
     return sldwks2mb::GuardEntry([&] {
+        // The map may hold the last reference; this call is still running on the sink.
+        sldwks2mb::ReleaseAfterThisCall(com::ComPtr<IUnknown>(static_cast<ISwDocument*>(&document)));
         document.DetachEventHandlers();
         return S_OK;
     });

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "DeferredRelease.h"
 #include "atl/CAtlException.h"
 #include "atl/ComError.h"
 #include "com/ComTypes.h"
@@ -16,6 +17,7 @@ template <class Body>
 HRESULT GuardEntry(Body&& body) noexcept {
     try {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
+        ReleaseDeferredObjects();
         return body();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "AddinObject.h"
+#include "TestFiles.h"
 #include "ExportTranslator.h"
 #include "Sldwks2mbErrorDlg.h"
 #include "mfc/CDialog.h"
@@ -56,13 +57,6 @@ class ScriptedTranslator final : public sldwks2mb::ExportTranslator {
     const TranslatorScript& script_;
     TranslatorRecord& record_;
 };
-
-std::string readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 bool exists(const std::string& path) {
     return std::ifstream(path).good();

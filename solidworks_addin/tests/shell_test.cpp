@@ -128,6 +128,32 @@ TEST_F(ShellTest, AFailingFactoryUpdateGivesTheClassRegistrationFailure) {
     ASSERT_EQ(call("DllRegisterServer"), S_OK);
 }
 
+TEST_F(ShellTest, TheLibraryHandsOutTheClassObjectsOfItsFiveClassesAndCountsTheirLocks) {
+    start();
+    using GetClassObject = HRESULT (*)(REFCLSID, REFIID, void**);
+    const GetClassObject getClassObject = library.function<GetClassObject>("DllGetClassObject");
+    for (const char* text :
+         {"{3BE6C245-07C3-4BDD-A343-5FAE79CF1059}", "{98367D4E-7360-4F5D-8D14-ABD87B800790}",
+          "{D6ACB987-03E7-4BE1-973F-E37875EEFAA0}", "{672A00AB-D562-47FE-9D36-8609153727A4}",
+          "{A1CA1469-67A0-42DF-96DC-145D145B97C5}"}) {
+        SCOPED_TRACE(text);
+        CLSID clsid;
+        ASSERT_TRUE(com::guidFromString(text, clsid));
+        com::ComPtr<IClassFactory> factory;
+        ASSERT_EQ(getClassObject(clsid, IID_IClassFactory, factory.putVoid()), S_OK);
+        com::ComPtr<IUnknown> object;
+        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IUnknown, object.putVoid()), S_OK);
+        EXPECT_EQ(call("DllCanUnloadNow"), S_FALSE);
+        object.reset();
+        EXPECT_EQ(call("DllCanUnloadNow"), S_OK);
+        factory->LockServer(TRUE);
+        EXPECT_EQ(call("DllCanUnloadNow"), S_FALSE);
+        factory->LockServer(FALSE);
+    }
+    com::ComPtr<IClassFactory> none;
+    EXPECT_EQ(getClassObject(IID_IDispatch, IID_IClassFactory, none.putVoid()), CLASS_E_CLASSNOTAVAILABLE);
+}
+
 const std::vector<std::string> kMenuLines = {
     "AddMenu(2, \"Kestrane Multibody Link\", 6)",
     "AddMenuItem2(2, 1, \"Export@Kestrane Multibody Link\", -1, null, null, \",Export\")",

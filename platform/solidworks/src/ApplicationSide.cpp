@@ -360,10 +360,11 @@ HRESULT Application::fireEvent(DISPID dispId, const std::vector<VARIANT>& argume
 
 void Application::shutDown() {
     unloadAddins();
+    // Sinks first: an add-in's sinks may be parts of the callback object that goes after them.
     for (const com::ComPtr<Document>& document : documents_)
         documentEvents(*document.get()).disconnectAll();
-    callback_.reset();
     events_->disconnectAll();
+    callback_.reset();
 }
 
 }  // namespace sw

@@ -3,7 +3,7 @@
 #include "com/IUnknown.h"
 
 // {00000001-0000-0000-C000-000000000046}
-constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IClassFactory = {0x00000001, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 // The class object of a server: makes the instances of one class.
 class IClassFactory : public IUnknown {

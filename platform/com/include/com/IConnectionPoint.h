@@ -3,7 +3,7 @@
 #include "com/IUnknown.h"
 
 // {B196B286-BAB4-101A-B69C-00AA00341D07}
-constexpr IID IID_IConnectionPoint = {
+inline constexpr IID IID_IConnectionPoint = {
     0xB196B286, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 
 class IConnectionPointContainer;

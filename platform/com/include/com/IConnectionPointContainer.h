@@ -3,7 +3,7 @@
 #include "com/IConnectionPoint.h"
 
 // {B196B284-BAB4-101A-B69C-00AA00341D07}
-constexpr IID IID_IConnectionPointContainer = {
+inline constexpr IID IID_IConnectionPointContainer = {
     0xB196B284, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 
 // Enumeration of connection points is not offered here; the interface is only named.

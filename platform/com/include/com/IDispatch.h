@@ -4,7 +4,7 @@
 #include "com/IUnknown.h"
 
 // {00020400-0000-0000-C000-000000000046}
-constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IDispatch = {0x00020400, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 // Type information is not provided by the servers here; the interface is only named.
 class ITypeInfo;

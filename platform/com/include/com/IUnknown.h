@@ -3,7 +3,7 @@
 #include "com/Guid.h"
 
 // {00000000-0000-0000-C000-000000000046}
-constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000, {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 // The root of every interface: reference counting and interface discovery. Objects free themselves
 // in Release; nobody deletes them through an interface pointer.

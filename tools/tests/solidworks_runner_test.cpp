@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "talvox/TalvoxTestHost.h"
+#include "testsupport/Folders.h"
+
+namespace {
+
+std::string quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+struct RunOutput {
+    int status = -1;
+    std::string text;
+};
+
+// Runs the runner as a user would, with a registry and stand-in host of the test's own.
+class SolidWorksRunner : public ::testing::Test {
+  protected:
+    RunOutput runner(const std::string& arguments) {
+        std::string command = "VYR_COM_REGISTRY=" + quote(host.registryPath()) +
+                              " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
+                              " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
+                              quote(testsupport::binFolder() + "/solidworks_runner") + " " + arguments +
+                              " 2>&1";
+        RunOutput output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            throw std::runtime_error("cannot run " + command);
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
+            output.text.append(buffer, n);
+        const int status = ::pclose(pipe);
+        output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return output;
+    }
+    std::string example(const std::string& name) const {
+        return quote(testsupport::examplesFolder() + "/" + name);
+    }
+    bool has(const RunOutput& run, const std::string& piece) const {
+        return run.text.find(piece) != std::string::npos;
+    }
+
+    talvox::TalvoxTestHost host;
+    std::string out = host.folder() + "/out";
+};
+
+TEST_F(SolidWorksRunner, ExportsAnExampleThroughTheAddinSolidWorksLoads) {
+    const RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out));
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_TRUE(has(run, "SolidWorks loaded 1 add-in(s), connected: yes")) << run.text;
+    EXPECT_TRUE(has(run, "AddMenu(2, \"Kestrane Multibody Link\", 6)")) << run.text;
+    EXPECT_TRUE(has(run, "command export: 0x0\n")) << run.text;
+    EXPECT_TRUE(has(run, "FileDialog []")) << run.text;
+    EXPECT_TRUE(has(run, "MessageBox [Kestrane Multibody Link Export Complete]")) << run.text;
+    EXPECT_TRUE(has(run, "disconnected: yes")) << run.text;
+    EXPECT_TRUE(std::ifstream(out + "/TWO_PART_ASM.xml").good() || has(run, ".xml (")) << run.text;
+}
+
+TEST_F(SolidWorksRunner, RunsTheOtherMenuItemsAndTheSaveAsType) {
+    const RunOutput run =
+        runner("--fixture " + example("two_part.json") + " --out " + quote(out) +
+               " --save-as-type --name saved.XML --command saveas --command settings --command about"
+               " --command help");
+    ASSERT_EQ(run.status, 0) << run.text;
+    EXPECT_TRUE(has(run, "AddFileSaveAsItem2(")) << run.text;
+    EXPECT_TRUE(has(run, "settings page: OK closed it")) << run.text;
+    EXPECT_TRUE(has(run, "MessageBox [About Kestrane(TM) Multibody(TM) Link]")) << run.text;
+    EXPECT_TRUE(std::ifstream(out + "/saved.xml").good()) << run.text;
+}
+
+TEST_F(SolidWorksRunner, ABadArgumentIsAUsageError) {
+    const RunOutput run = runner("--fixture " + example("two_part.json") + " --command fly");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(has(run, "unknown command fly")) << run.text;
+}
+
+}  // namespace
