@@ -2,7 +2,8 @@
 
 #include "EntryGuard.h"
 #include "Inventor2MbDefines.h"
-#include "StubCalls.h"
+#include "BatchExporter.h"
+#include "AddInCalls.h"
 #include "inventor/InventorIds.h"
 #include "mfc/ModuleState.h"
 #include "vyr_api/vyr_api.h"
@@ -81,6 +82,7 @@ HRESULT CInventor2MbAddInServer::activate(IDispatch* pDisp, VARIANT_BOOL FirstTi
         }
     }
 
+    batchDone = false;
     hr = BuildUI(FirstTime);
     if (FAILED(hr)) {
         DebugLogLine(kSource, 117, "  BuildUI failed.");
@@ -116,14 +118,7 @@ HRESULT CInventor2MbAddInServer::Deactivate() {
 void CInventor2MbAddInServer::deactivate() {
     vyrt_disconnectfrom_talvox();
 
-    // The list is emptied as well, so a second Deactivate releases nothing twice.
-    std::vector<CommandHandler*> released;
-    released.swap(handlers);
-    exportHandler = nullptr;
-    for (CommandHandler* handler : released) {
-        handler->Remove();
-        handler->Release();
-    }
+    ReleaseHandlers();
 
     CloseDebugLog();
 
@@ -161,23 +156,21 @@ atl::CComPtr<IDispatch> CInventor2MbAddInServer::applicationOptions() const {
     return options;
 }
 
-HRESULT CInventor2MbAddInServer::BuildUI(VARIANT_BOOL FirstTime) {
-    stubCalls().push_back(FirstTime != VARIANT_FALSE ? "BuildUI first" : "BuildUI");
-    return S_OK;
-}
-
-HRESULT CInventor2MbAddInServer::OnResetCommandBars(IDispatch*) {
-    stubCalls().push_back("OnResetCommandBars");
-    return S_OK;
-}
-
-HRESULT CInventor2MbAddInServer::OnResetUserInterface(VARIANT_BOOL) {
-    stubCalls().push_back("OnResetUserInterface");
-    return S_OK;
-}
-
 HRESULT CInventor2MbAddInServer::OnBatchReady() {
-    stubCalls().push_back("OnBatchReady");
+    bool ready = false;
+    if (FAILED(latebound::GetBool(application, inventor::dispid::Ready, ready)) || !ready ||
+        batchDataFile().empty() || batchDone)
+        return S_OK;
+    batchDone = true;
+    latebound::PutProperty(application, inventor::dispid::SilentOperation, latebound::Bool(false));
+    try {
+        BatchExporter exporter(application);
+        exporter.RunBatchExport(batchDataFile());
+    } catch (...) {
+        // Whatever the run could not handle, Inventor is still asked to quit.
+    }
+    CloseDebugLog();
+    latebound::CallMethod(application, inventor::dispid::Quit, {});
     return S_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandButton.h"
 #include "CommandHandler.h"
 #include "IInventor2MbAddInServer.h"
 #include "atl/Atl.h"
@@ -47,6 +48,17 @@ class CInventor2MbAddInServer : public atl::CComObjectRoot,
     HRESULT activate(IDispatch* pDisp, VARIANT_BOOL FirstTime);
     void deactivate();
     HRESULT BuildUI(VARIANT_BOOL FirstTime);
+    HRESULT AddCommandsToCategory();
+    HRESULT AddCommandButtonToCommandBar(IDispatch* commandBar);
+    // Makes one command's handler and button definition and appends it to `handlers`.
+    template <class Handler>
+    HRESULT AddHandler(const CommandButton& button);
+    // Adds the popup of the command bar to the assembly environment's default menu bar;
+    // `removeOld` (a first load) first deletes the popups of earlier loads and answers S_FALSE when
+    // there is no assembly environment.
+    HRESULT AddPopupToAssemblyMenu(IDispatch* userInterfaceManager, IDispatch* commandBar, bool removeOld,
+                                   const int lines[3]);
+    void ReleaseHandlers();
     // The application's options object, when it can be had.
     atl::CComPtr<IDispatch> applicationOptions() const;
 
@@ -59,6 +71,8 @@ class CInventor2MbAddInServer : public atl::CComObjectRoot,
     atl::CComBSTR clientId;
     std::vector<CommandHandler*> handlers;
     LONG savedBatchOption;
+    // The batch runs once per activation, whatever number of ready events follows.
+    bool batchDone = false;
 };
 
 // The path of the batch data file; empty for interactive use.

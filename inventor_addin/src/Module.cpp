@@ -2,7 +2,6 @@
 
 #include "AddInIds.h"
 #include "CInventor2MbAddInServer.h"
-#include "StubCalls.h"
 #include "Inventor2MbDefines.h"
 #include "mfc/ModuleState.h"
 
@@ -23,8 +22,3 @@ Cinventor_addinModule& addinModule() {
 }
 
 OBJECT_ENTRY_AUTO(CInventor2MbAddInServer)
-
-std::vector<std::string>& stubCalls() {
-    static std::vector<std::string> calls;
-    return calls;
-}

@@ -1,7 +1,6 @@
-// The four functions Windows calls on the library, and what the tests read of its stubs.
+// The four functions Windows calls on the library.
 #include "EntryGuard.h"
 #include "Module.h"
-#include "StubCalls.h"
 #include "mfc/COleObjectFactory.h"
 #include "mfc/ModuleState.h"
 
@@ -38,18 +37,4 @@ INVENTOR_ADDIN_EXPORT HRESULT DllUnregisterServer() {
             return hr;
         return mfc::COleObjectFactory::UpdateRegistryAll(false) ? S_OK : SELFREG_E_CLASS;
     });
-}
-
-// For the tests while building the user interface and the batch start are stubs: the calls they
-// received, one per line, and a reset.
-INVENTOR_ADDIN_EXPORT const char* inventor_addin_stub_calls() {
-    static std::string text;
-    text.clear();
-    for (const std::string& call : stubCalls())
-        text += call + "\n";
-    return text.c_str();
-}
-
-INVENTOR_ADDIN_EXPORT void inventor_addin_clear_stub_calls() {
-    stubCalls().clear();
 }

@@ -66,7 +66,6 @@ class AddInTest : public ::testing::Test {
         std::filesystem::remove_all(folder);
     }
     HRESULT call(const char* function) { return library.function<HRESULT (*)()>(function)(); }
-    std::string stubCalls() { return library.function<const char* (*)()>("inventor_addin_stub_calls")(); }
     std::string debugLog() { return contents(folder + "/debug.txt"); }
     std::string classKey(const std::string& below = "") {
         return std::string("HKCR\\CLSID\\") + kClass + (below.empty() ? "" : "\\" + below);
@@ -158,7 +157,6 @@ class ServerTest : public AddInTest {
     void SetUp() override {
         AddInTest::SetUp();
         ASSERT_EQ(call("DllRegisterServer"), S_OK);
-        library.function<void (*)()>("inventor_addin_clear_stub_calls")();
     }
     // Inventor's way: the class from the registry, its class object, the instance.
     com::ComPtr<IInventor2MbAddInServer> create() {
@@ -251,10 +249,12 @@ TEST_F(ActivationTest, ActivatesOnTheSiteAndDeactivatesLeavingNothingBehind) {
         com::ComPtr<IInventor2MbAddInServer> server = create();
         com::ComPtr<IDispatch> site = session.addInSite();
         ASSERT_EQ(server->Activate(site.get(), VARIANT_TRUE), S_OK);
-        EXPECT_EQ(stubCalls(), "BuildUI first\n");
+        EXPECT_EQ(session.data().ui.buttons.size(), 5u);
+        EXPECT_EQ(session.data().ui.commandBars.size(), 1u);
         EXPECT_EQ(session.applicationSinkCount(), 1u);
+        // Without a batch data file the ready event starts nothing.
         EXPECT_EQ(session.fireApplicationEvent(inventor::dispid::OnReady), S_OK);
-        EXPECT_EQ(stubCalls(), "BuildUI first\nOnBatchReady\n");
+        EXPECT_EQ(session.application().quitCalls, 0);
         EXPECT_EQ(session.application().batchOption, 70000);
 
         EXPECT_EQ(server->Deactivate(), S_OK);
@@ -265,14 +265,16 @@ TEST_F(ActivationTest, ActivatesOnTheSiteAndDeactivatesLeavingNothingBehind) {
     }
     EXPECT_EQ(canUnload(), S_OK);
     EXPECT_EQ(com::liveBstrCount(), bstrs);
-    EXPECT_EQ(inventor::DispatchObject::liveCount(), objects);
+    // The button definitions stay in Inventor.
+    EXPECT_EQ(inventor::DispatchObject::liveCount(), objects + session.data().buttonObjects.size());
 }
 
 TEST_F(ActivationTest, ALaterLoadBuildsTheUserInterfaceWithoutTheFirstTimeParts) {
     com::ComPtr<IInventor2MbAddInServer> server = create();
     com::ComPtr<IDispatch> site = session.addInSite();
     ASSERT_EQ(server->Activate(site.get(), VARIANT_FALSE), S_OK);
-    EXPECT_EQ(stubCalls(), "BuildUI\n");
+    EXPECT_EQ(session.data().ui.buttons.size(), 5u);
+    EXPECT_TRUE(session.data().ui.commandBars.empty());
     EXPECT_EQ(session.applicationSinkCount(), 1u);
     EXPECT_EQ(server->Deactivate(), S_OK);
 }
@@ -304,6 +306,8 @@ TEST_F(ActivationTest, EachFailingCallEndsActivateWithItsResultAndLine) {
     for (const ActivationFailure& failure : failures) {
         std::filesystem::remove(folder + "/debug.txt");
         session.faults().clear();
+        // Each one a first load: the command bar of the last one goes.
+        session.data().ui.commandBars.clear();
         session.faults().fail(failure.member).withResult(E_ACCESSDENIED);
         com::ComPtr<IInventor2MbAddInServer> server = create();
         com::ComPtr<IDispatch> site = session.addInSite();
@@ -448,7 +452,7 @@ TEST_F(ActivationTest, IsReachedLateBoundAsWell) {
     arguments[1].pdispVal = site.get();
     DISPPARAMS params{arguments, nullptr, 2, 0};
     EXPECT_EQ(server->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr), S_OK);
-    EXPECT_EQ(stubCalls(), "BuildUI\n");
+    EXPECT_TRUE(session.data().ui.commandBars.empty());
     name = L"Deactivate";
     names[0] = name.data();
     ASSERT_EQ(server->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "RunProgram.h"
 #include "RunnerOptions.h"
 #include "talvox/TalvoxTestHost.h"
 #include "testsupport/Folders.h"
@@ -14,17 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct RunOutput {
-    int status = -1;
-    std::string text;
-};
+using runner_test::quote;
+using runner_test::RunOutput;
 
 // Runs the runner as a user would, with a stand-in host of the test's own.
 class CreoRunner : public ::testing::Test {
@@ -33,17 +25,8 @@ class CreoRunner : public ::testing::Test {
         std::string command = "VYR_COM_REGISTRY=" + quote(host.registryPath()) +
                               " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
                               " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
-                              quote(testsupport::binFolder() + "/creo_runner") + " " + arguments + " 2>&1";
-        RunOutput output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            throw std::runtime_error("cannot run " + command);
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-            output.text.append(buffer, n);
-        int status = ::pclose(pipe);
-        output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+                              quote(testsupport::binFolder() + "/creo_runner") + " " + arguments;
+        return runner_test::runProgram(command);
     }
     std::string example(const std::string& name) const {
         return quote(testsupport::examplesFolder() + "/" + name);
@@ -95,6 +78,18 @@ TEST_F(CreoRunner, HelpAndDemoShowWhatTheHostReceived) {
     ASSERT_NE(received, std::string::npos) << run.text;
     EXPECT_EQ(run.text.substr(received),
               "== commands the host received\ndoc qorbel\na=2\ndemo talvox 'Kestrane Multibody Link'\n");
+}
+
+// Exit 2 in every build, the sanitizer build included: ending after the session is filled (here the
+// plug-in cannot be installed) leaves Open CASCADE's process-wide tables behind, which are no leak.
+TEST_F(CreoRunner, AnEarlyEndAfterTheSessionIsFilledExitsWithTwo) {
+    RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) + " --plugin " +
+                           quote(host.folder() + "/no-plugin-here"));
+    EXPECT_EQ(run.status, 2) << run.text;
+    EXPECT_NE(run.text.find("creo_runner: cannot install the plug-in: nothing to install at"),
+              std::string::npos)
+        << run.text;
+    EXPECT_EQ(run.text.find("LeakSanitizer"), std::string::npos) << run.text;
 }
 
 TEST_F(CreoRunner, AnUnreachableHostIsShownAsTheUserSeesIt) {

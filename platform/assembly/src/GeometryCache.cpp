@@ -35,6 +35,10 @@
 
 #include "fixture/GeometryError.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace fixture {
 
 GeometryError::GeometryError(const std::string& what) : std::runtime_error(what) {}
@@ -48,6 +52,11 @@ void silenceOpenCascade() {
     static std::once_flag once;
     std::call_once(once, [] {
         Message::DefaultMessenger()->RemovePrinters(STANDARD_TYPE(Message_PrinterOStream));
+#if defined(__SANITIZE_ADDRESS__)
+        // The STEP tables are built once per process and never freed, so a process that ends
+        // before Open CASCADE's own clean-up would show them as leaks: only they are exempt.
+        __lsan::ScopedDisabler tablesLiveAsLongAsTheProcess;
+#endif
         STEPControl_Controller::Init();
     });
 }

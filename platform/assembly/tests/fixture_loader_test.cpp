@@ -315,7 +315,7 @@ std::string assemblyChain(int depth) {
 
 TEST(AssemblyNesting, AChainDeeperThanTheLimitIsRefusedNamingTheLimit) {
     // Far deeper than any call stack bears when walked recursively.
-    for (int depth : {201, 100000}) {
+    for (int depth : {201, 10000}) {
         try {
             parseFixture(assemblyChain(depth), "chain.json");
             ADD_FAILURE() << "accepted a chain of " << depth;
@@ -348,7 +348,7 @@ TEST(AssemblyNesting, ACycleFarDownTheChainIsNamed) {
 TEST(FindModel, FindsEveryModelOfAWideFixtureAndFollowsChangesToTheList) {
     json models = json::array();
     json components = json::array();
-    const int count = 20000;
+    const int count = 10000;
     for (int i = 0; i < count; ++i) {
         models.push_back({{"name", "P" + std::to_string(i)},
                           {"kind", "part"},

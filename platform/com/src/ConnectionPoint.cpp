@@ -82,15 +82,22 @@ HRESULT ConnectionPoint::EnumConnections(IEnumConnections** connections) {
 }
 
 HRESULT ConnectionPoint::fire(DISPID dispId, const std::vector<VARIANT>& arguments) {
-    // The sinks of this moment, each held while it is called, so one that unadvises stays alive.
-    std::vector<IDispatch*> sinks;
-    for (const auto& entry : sinks_) {
-        entry.second->AddRef();
-        sinks.push_back(entry.second);
-    }
+    // The connections of this moment, each called only while it is still advised and held during
+    // its call, so a sink that unadvises in it stays alive. A sink whose AddRef answers 1 counts no
+    // references: it is a part of its owner (the add-ins' event sinks), which may delete itself in
+    // the call, so such a sink is not touched again afterwards.
+    std::vector<DWORD> cookies;
+    cookies.reserve(sinks_.size());
+    for (const auto& entry : sinks_)
+        cookies.push_back(entry.first);
     std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
     HRESULT first = S_OK;
-    for (IDispatch* sink : sinks) {
+    for (DWORD cookie : cookies) {
+        const auto it = sinks_.find(cookie);
+        if (it == sinks_.end())
+            continue;
+        IDispatch* sink = it->second;
+        const bool counted = sink->AddRef() > 1;
         DISPPARAMS params{reversed.empty() ? nullptr : reversed.data(), nullptr,
                           static_cast<UINT>(reversed.size()), 0};
         VARIANT result;
@@ -100,7 +107,8 @@ HRESULT ConnectionPoint::fire(DISPID dispId, const std::vector<VARIANT>& argumen
         VariantClear(&result);
         if (FAILED(hr) && SUCCEEDED(first))
             first = hr;
-        sink->Release();
+        if (counted)
+            sink->Release();
     }
     return first;
 }

@@ -311,6 +311,60 @@ TEST_F(ConnectionPointTest, EverySinkIsCalledAndTheFirstFailureReported) {
     EXPECT_EQ(source().connectionCount(), 2u);
 }
 
+// An event sink that is a part of its owner counts no references; this owner ends its
+// connection and deletes itself inside the event, as a document sink does when its document goes.
+class SelfDeletingOwner {
+  public:
+    class Sink final : public IDispatch {
+      public:
+        explicit Sink(SelfDeletingOwner& owner) : owner_(owner) {}
+        HRESULT QueryInterface(REFIID riid, void** object) override {
+            if (object == nullptr)
+                return E_POINTER;
+            *object =
+                riid == IID_IProbeEvents || riid == IID_IDispatch || riid == IID_IUnknown ? this : nullptr;
+            return *object != nullptr ? S_OK : E_NOINTERFACE;
+        }
+        ULONG AddRef() override { return 1; }
+        ULONG Release() override { return 1; }
+        HRESULT GetTypeInfoCount(UINT* count) override { return count ? (*count = 0, S_OK) : E_POINTER; }
+        HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+        HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+        HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+            SelfDeletingOwner& owner = owner_;
+            owner.source_.Unadvise(owner.cookie_);
+            ++*owner.heard_;
+            delete &owner;
+            return S_OK;
+        }
+
+      private:
+        SelfDeletingOwner& owner_;
+    };
+
+    SelfDeletingOwner(com::ConnectionPoint& source, int& heard) : source_(source), heard_(&heard) {
+        source_.Advise(&sink_, &cookie_);
+    }
+
+  private:
+    com::ConnectionPoint& source_;
+    int* heard_;
+    DWORD cookie_ = 0;
+    Sink sink_{*this};
+};
+
+TEST_F(ConnectionPointTest, ASinkThatCountsNoReferencesMayGoInsideItsEvent) {
+    int heard = 0;
+    new SelfDeletingOwner(source(), heard);  // deletes itself when it hears the event
+    com::ComPtr<IDispatch> after = makeSink();
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(after.get(), &cookie), S_OK);
+    EXPECT_EQ(source().fire(4), S_OK);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(this->heard, (std::vector<std::string>{"4"}));
+    EXPECT_EQ(source().connectionCount(), 1u);
+}
+
 TEST_F(ConnectionPointTest, TheSourceReleasesItsSinksWhenItGoes) {
     {
         com::ComPtr<IDispatch> sink = makeSink();

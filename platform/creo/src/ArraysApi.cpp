@@ -19,6 +19,10 @@ ArrayHeader* headerOf(ProArray array) {
     return reinterpret_cast<ArrayHeader*>(static_cast<char*>(array) - sizeof(ArrayHeader));
 }
 
+void releaseArray(const void* array) {
+    std::free(headerOf(const_cast<void*>(array)));
+}
+
 }  // namespace
 
 namespace creo::detail {
@@ -35,7 +39,7 @@ ProError arrayAlloc(Session& session, int count, int elementSize, int growBy, Pr
         return PRO_TK_OUT_OF_MEMORY;
     *header = ArrayHeader{elementSize, count, capacity, growBy > 0 ? growBy : 1};
     *array = reinterpret_cast<char*>(header) + sizeof(ArrayHeader);
-    session.track(*array, "array");
+    session.track(*array, "array", releaseArray);
     return PRO_TK_NO_ERROR;
 }
 
@@ -72,7 +76,7 @@ ProError arrayObjectAdd(Session& session, ProArray* array, int at, int count, co
         header = grown;
         header->capacity = capacity;
         *array = reinterpret_cast<char*>(header) + sizeof(ArrayHeader);
-        session.track(*array, "array");
+        session.track(*array, "array", releaseArray);
     }
     char* data = static_cast<char*>(*array);
     std::size_t size = static_cast<std::size_t>(header->elementSize);

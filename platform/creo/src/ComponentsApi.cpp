@@ -28,7 +28,8 @@ ProError collectConstraints(Session& session, ProAsmcomp* component, ProAsmcompc
     for (Constraint& constraint : found->constraints) {
         auto* handle =
             makeConstraintHandle(constraint, session.model(component->owner), component->id, index++);
-        session.track(handle, "constraint");
+        session.track(handle, "constraint",
+                      [](const void* h) { delete static_cast<const CreoConstraintHandle*>(h); });
         arrayObjectAdd(session, &array, -1, 1, &handle);
     }
     *constraints = static_cast<ProAsmcompconstraint*>(array);

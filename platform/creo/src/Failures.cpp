@@ -25,6 +25,13 @@ void Failures::failTimes(const std::string& call, int times, const std::string& 
     failAfter(call, 0, times, object);
 }
 
+int Failures::given() const {
+    int failed = 0;
+    for (const FailureRule& rule : rules_)
+        failed += rule.failed;
+    return failed;
+}
+
 ProError Failures::check(const char* call, const std::function<std::string()>& objectKey) {
     std::string key;
     bool haveKey = false;

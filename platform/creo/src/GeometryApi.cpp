@@ -116,7 +116,7 @@ CREO_TOOLKIT_API ProError ProCsysDataGet(ProCsys csys, ProGeomitemdata** data) {
         item->p_csys_data->z_vector[c] = source.z[c];
         item->p_csys_data->origin[c] = source.origin[c];
     }
-    session->track(item, "geomitemdata");
+    session->track(item, "geomitemdata", releaseGeometryData);
     *data = item;
     return PRO_TK_NO_ERROR;
 }
@@ -133,10 +133,15 @@ CREO_TOOLKIT_API ProError ProGeomitemdataFree(ProGeomitemdata** data) {
     CREO_ENTER("ProGeomitemdataFree", std::string());
     if (data == nullptr || *data == nullptr || !session->untrack(*data))
         return PRO_TK_BAD_INPUTS;
-    delete (*data)->p_csys_data;
-    delete (*data)->p_curve_data;
-    delete (*data)->p_surface_data;
-    delete *data;
+    releaseGeometryData(*data);
     *data = nullptr;
     return PRO_TK_NO_ERROR;
+}
+
+void creo::detail::releaseGeometryData(const void* data) {
+    const auto* item = static_cast<const ProGeomitemdata*>(data);
+    delete item->p_csys_data;
+    delete item->p_curve_data;
+    delete item->p_surface_data;
+    delete item;
 }

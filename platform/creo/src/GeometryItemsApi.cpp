@@ -123,7 +123,7 @@ ProSurfacedata* surfaceData(const GeometryItem& item) {
 ProGeomitemdata* newGeometryData(Session& session, int objectType) {
     auto* data = new ProGeomitemdata{};
     data->obj_type = objectType;
-    session.track(data, "geomitemdata");
+    session.track(data, "geomitemdata", releaseGeometryData);
     return data;
 }
 

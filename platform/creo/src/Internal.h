@@ -66,4 +66,7 @@ Model* modelOf(Session& session, ProMdl handle);
 // The feature an item names, or null.
 Component* featureOf(Session& session, const ProModelitem* item);
 
+// Frees a geometry item's data with what it points to.
+void releaseGeometryData(const void* data);
+
 }  // namespace creo::detail

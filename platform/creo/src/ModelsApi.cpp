@@ -117,7 +117,8 @@ CREO_TOOLKIT_API ProError ProVerstampAlloc(ProVerstamp* stamp) {
     if (stamp == nullptr)
         return PRO_TK_BAD_INPUTS;
     *stamp = new CreoVerstampHandle();
-    session->track(*stamp, "verstamp");
+    session->track(*stamp, "verstamp",
+                   [](const void* s) { delete static_cast<const CreoVerstampHandle*>(s); });
     return PRO_TK_NO_ERROR;
 }
 
@@ -141,7 +142,7 @@ CREO_TOOLKIT_API ProError ProVerstampStringGet(ProVerstamp stamp, char** text) {
     if (copy == nullptr)
         return PRO_TK_OUT_OF_MEMORY;
     std::memcpy(copy, stamp->text->c_str(), stamp->text->size() + 1);
-    session->track(copy, "verstamp text");
+    session->track(copy, "verstamp text", [](const void* t) { std::free(const_cast<void*>(t)); });
     *text = copy;
     return PRO_TK_NO_ERROR;
 }

@@ -1,5 +1,10 @@
 #include "creo/Session.h"
 
+#include <dlfcn.h>
+#include <execinfo.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <map>
 
 #include "Internal.h"
@@ -8,14 +13,41 @@
 namespace creo {
 
 namespace {
+
 Session* currentSession = nullptr;
+
+// The first return address on the stack outside this library: the place that called the toolkit.
+std::string callerOutsideToolkit() {
+    Dl_info own{};
+    if (::dladdr(reinterpret_cast<void*>(&Session::current), &own) == 0)
+        return std::string();
+    void* frames[32];
+    const int count = ::backtrace(frames, 32);
+    for (int i = 1; i < count; ++i) {
+        Dl_info where{};
+        if (::dladdr(frames[i], &where) == 0 || where.dli_fbase == own.dli_fbase)
+            continue;
+        std::string module = where.dli_fname ? where.dli_fname : "?";
+        module = module.substr(module.find_last_of('/') + 1);
+        char offset[32];
+        std::snprintf(offset, sizeof offset, "+0x%llx",
+                      static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(frames[i]) -
+                                                      reinterpret_cast<std::uintptr_t>(where.dli_fbase)));
+        return module + offset;
+    }
+    return std::string();
 }
+
+}  // namespace
 
 Session::Session() : previous_(currentSession) {
     currentSession = this;
 }
 
 Session::~Session() {
+    for (const auto& entry : live_)
+        if (entry.second.release != nullptr)
+            entry.second.release(entry.first);
     if (currentSession == this)
         currentSession = previous_;
 }
@@ -60,8 +92,20 @@ std::size_t Session::callCount(std::string_view call) const {
     return count;
 }
 
-void Session::track(const void* allocation, const char* kind) {
-    live_[allocation] = kind;
+void Session::recordCalls(bool on) {
+    recording_ = on;
+    if (on) {
+        recorded_.clear();
+        recordedCounts_.clear();
+    }
+}
+
+void Session::recordCall(const char* call) {
+    recorded_.push_back({call, recordedCounts_[call]++, callerOutsideToolkit()});
+}
+
+void Session::track(const void* allocation, const char* kind, void (*release)(const void*)) {
+    live_[allocation] = Allocation{kind, release};
     ++totalAllocations_;
 }
 
@@ -72,7 +116,7 @@ bool Session::untrack(const void* allocation) {
 std::size_t Session::liveAllocations(const std::string& kind) const {
     std::size_t n = 0;
     for (const auto& entry : live_)
-        if (kind == entry.second)
+        if (kind == entry.second.kind)
             ++n;
     return n;
 }

@@ -70,7 +70,7 @@ CREO_TOOLKIT_API ProError ProUIMessageDialogDisplay(int type, const wchar_t* tit
     if (message == nullptr || buttons == nullptr || pressed == nullptr)
         return PRO_TK_BAD_INPUTS;
     int count = 0;
-    if (ProArraySizeGet(buttons, &count) != PRO_TK_NO_ERROR || count <= 0)
+    if (arraySize(*session, buttons, &count) != PRO_TK_NO_ERROR || count <= 0)
         return PRO_TK_BAD_INPUTS;
     UserInterface::MessageDialog dialog;
     dialog.type = type;

@@ -44,17 +44,21 @@ bool CDialog::ShowWindow(int command) {
     const bool wasVisible = visible_;
     visible_ = command != SW_HIDE;
     if (visible_) {
-        UiShown shown;
-        shown.kind = "Dialog";
-        shown.module = AfxGetModuleState()->m_name;
-        shown.owner = parent_ != nullptr ? parent_->GetSafeHwnd() : nullptr;
-        shown.caption = caption_;
-        shown.details["template"] = std::to_wstring(templateId_);
-        for (const auto& [id, text] : controls_)
-            shown.details["control " + std::to_string(id)] = text;
-        UiRecorder::instance().show(shown, UiAnswer{IDOK, L""});
+        UiRecorder::instance().show(describe("Dialog"), UiAnswer{IDOK, L""});
     }
     return wasVisible;
+}
+
+UiShown CDialog::describe(const char* kind) const {
+    UiShown shown;
+    shown.kind = kind;
+    shown.module = AfxGetModuleState()->m_name;
+    shown.owner = parent_ != nullptr ? parent_->GetSafeHwnd() : nullptr;
+    shown.caption = caption_;
+    shown.details["template"] = std::to_wstring(templateId_);
+    for (const auto& [id, text] : controls_)
+        shown.details["control " + std::to_string(id)] = text;
+    return shown;
 }
 
 std::wstring CDialog::GetDlgItemText(int id) const {

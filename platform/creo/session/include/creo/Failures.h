@@ -31,6 +31,8 @@ class VYR_VISIBLE Failures {
     void failTimes(const std::string& call, int times, const std::string& object = "");
     void clear() { rules_.clear(); }
     bool empty() const { return rules_.empty(); }
+    // How many calls the rules have failed so far.
+    int given() const;
 
     // The status a call on an object must give; `objectKey` is asked only when a rule names it.
     ProError check(const char* call, const std::function<std::string()>& objectKey);

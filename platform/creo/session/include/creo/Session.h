@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "creo/CallRecord.h"
 #include "creo/Failures.h"
 #include "creo/MessageLog.h"
 #include "creo/Model.h"
@@ -72,6 +73,11 @@ class VYR_VISIBLE Session {
     const std::vector<MassCall>& massCalls() const { return massCalls_; }
     // How often a toolkit function was called.
     std::size_t callCount(std::string_view call) const;
+    // From now on (true) every call is recorded with its place in the caller, the records of an
+    // earlier recording dropped; false stops recording. Costs a stack walk per call, so off by
+    // default.
+    void recordCalls(bool on);
+    const std::vector<CallRecord>& recordedCalls() const { return recorded_; }
 
     // Toolkit allocations not freed yet, in all or of one kind ("array", "verstamp", ...).
     std::size_t liveAllocations() const { return live_.size(); }
@@ -83,11 +89,15 @@ class VYR_VISIBLE Session {
     template <class ObjectKey>
     ProError enter(const char* call, ObjectKey&& objectKey) {
         ++callCounts_[call];
+        if (recording_)
+            recordCall(call);
         if (failures_.empty())
             return PRO_TK_NO_ERROR;
         return failures_.check(call, std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
     }
-    void track(const void* allocation, const char* kind);
+    // `release` frees the allocation when the session ends with it still alive (a release call made
+    // to fail keeps it); null leaves it to the caller.
+    void track(const void* allocation, const char* kind, void (*release)(const void*) = nullptr);
     bool untrack(const void* allocation);
     bool tracked(const void* allocation) const { return live_.count(allocation) != 0; }
     void recordExport(ExportCall call) { exportCalls_.push_back(std::move(call)); }
@@ -95,6 +105,7 @@ class VYR_VISIBLE Session {
 
   private:
     Model& addModel(const std::wstring& name, int type, UnitSystem units);
+    void recordCall(const char* call);
 
     std::vector<std::unique_ptr<Model>> models_;
     PointerTable<bool> modelHandles_;
@@ -106,7 +117,14 @@ class VYR_VISIBLE Session {
     // Keyed by the name's address: every function passes its own literal, so counting a call
     // costs no hashing of its text.
     PointerTable<std::size_t> callCounts_;
-    std::unordered_map<const void*, const char*> live_;
+    bool recording_ = false;
+    std::vector<CallRecord> recorded_;
+    std::unordered_map<std::string, std::size_t> recordedCounts_;
+    struct Allocation {
+        const char* kind;
+        void (*release)(const void*);
+    };
+    std::unordered_map<const void*, Allocation> live_;
     std::size_t totalAllocations_ = 0;
     Session* previous_ = nullptr;
 };
