@@ -39,6 +39,7 @@ const Prescribed prescribed[] = {
     {"inventor", "*", "name instances",
      "Inventor names an occurrence MODEL:n, n counting that model in its assembly"},
     {"inventor", "*", "name models", "Inventor names a model by its document, file extension included"},
+    {"inventor", "*", "frames", "The description gives frames in the Creo and SolidWorks roads only"},
     {"solidworks", "mixed_units", "joint MIXED_UNITS BRACKET/ANGLE|FRAME",
      "Creo welds a component it holds as fully constrained; SolidWorks writes the one mate placing it, a "
      "planar joint"},
@@ -156,12 +157,13 @@ class Comparison {
         for (const auto& [holder, creoJoints] : exported_.creo.joints) {
             const std::string otherHolder = holderName(holder);
             if (!other_.joints.count(otherHolder)) {
-                differ("constraints of", holder, "none written");
+                if (!creoJoints.empty())
+                    differ("constraints of", holder, "none written");
                 continue;
             }
             const std::map<std::string, RoadJoint>& otherJoints = other_.joints.at(otherHolder);
             for (const auto& [pair, joint] : creoJoints) {
-                const std::string otherPair = pairName(pair);
+                const std::string otherPair = pairName(holder, pair);
                 const auto found = otherJoints.find(otherPair);
                 if (found == otherJoints.end())
                     differ("joint", holder + " " + pair, joint.type + " and none");
@@ -173,12 +175,39 @@ class Comparison {
                                found->second.status + ")");
             }
             for (const auto& [pair, joint] : otherJoints)
-                if (!creoJoints.count(creoPairName(pair, creoJoints)))
+                if (!creoJoints.count(creoPairName(holder, pair, creoJoints)))
                     differ("joint", holder + " " + pair, "none and " + joint.type);
         }
         for (const auto& [holder, joints] : other_.joints)
-            if (!exported_.creo.joints.count(holder) && !exported_.creo.joints.count(creoHolderName(holder)))
+            if (!joints.empty() && !exported_.creo.joints.count(creoHolderName(holder)))
                 differ("constraints of", holder, "written only by " + road_);
+    }
+
+    // Frames per model by name, placed in their model within the tolerance.
+    void frames() {
+        const double size = extent(exported_.creo.tree);
+        for (const auto& [model, creoFrames] : exported_.creo.frames) {
+            const auto found = other_.frames.find(otherModelName(model));
+            if (found == other_.frames.end()) {
+                differ("frames", model, "none written");
+                continue;
+            }
+            for (const auto& [name, a] : creoFrames) {
+                const auto b = found->second.find(name);
+                if (b == found->second.end())
+                    differ("frame", model + " " + name, "missing");
+                else if (!close(a.rotation, b->second.rotation, 1.0) ||
+                         !close(a.translation, b->second.translation, std::max(size, 1e-300)))
+                    differ("frame", model + " " + name,
+                           text(a.translation) + "and " + text(b->second.translation));
+            }
+            for (const auto& entry : found->second)
+                if (!creoFrames.count(entry.first))
+                    differ("frame", model + " " + entry.first, "written only by " + road_);
+        }
+        for (const auto& [model, frames] : other_.frames)
+            if (!exported_.creo.frames.count(modelName(road_, model)))
+                differ("frames", model, "written only by " + road_);
     }
 
     const std::vector<Difference>& differences() const { return differences_; }
@@ -257,20 +286,40 @@ class Comparison {
             differ("geometry file", part.name, road + " names a missing or empty " + part.geometryFile);
     }
 
-    // The other road's name of a Creo instance path "A/B" and of a pair "A/B|C".
-    std::string pathName(const std::string& path) const {
-        const auto found = otherNames_.find("/" + path);
-        return found == otherNames_.end() ? path : found->second.substr(1);
+    // The path from the root to the first instance of a Creo model ("" for the root itself).
+    std::string creoPlace(const std::vector<RoadInstance>& tree, const std::string& model,
+                          const std::string& where) const {
+        for (const RoadInstance& instance : tree) {
+            const std::string place = where + "/" + instance.name;
+            if (exported_.creo.modelNames.at(instance.entityUid) == model)
+                return place;
+            const std::string below = creoPlace(instance.children, model, place);
+            if (!below.empty())
+                return below;
+        }
+        return "";
     }
-    std::string pairName(const std::string& pair) const {
+
+    // The other road's name of a Creo instance path "A/B" within a holder, and of a pair "A/B|C".
+    std::string pathName(const std::string& holder, const std::string& path) const {
+        const std::string prefix = creoPlace(exported_.creo.tree, holder, "");
+        const auto found = otherNames_.find(prefix + "/" + path);
+        if (found == otherNames_.end())
+            return path;
+        const auto otherPrefix = otherNames_.find(prefix);
+        const std::size_t strip = otherPrefix == otherNames_.end() ? 0 : otherPrefix->second.size();
+        return found->second.substr(strip + 1);
+    }
+    std::string pairName(const std::string& holder, const std::string& pair) const {
         const std::size_t bar = pair.find('|');
-        const std::string a = pathName(pair.substr(0, bar)), b = pathName(pair.substr(bar + 1));
+        const std::string a = pathName(holder, pair.substr(0, bar)),
+                          b = pathName(holder, pair.substr(bar + 1));
         return a < b ? a + "|" + b : b + "|" + a;
     }
-    std::string creoPairName(const std::string& otherPair,
+    std::string creoPairName(const std::string& holder, const std::string& otherPair,
                              const std::map<std::string, RoadJoint>& creoJoints) const {
         for (const auto& entry : creoJoints)
-            if (pairName(entry.first) == otherPair)
+            if (pairName(holder, entry.first) == otherPair)
                 return entry.first;
         return otherPair;
     }
@@ -279,6 +328,12 @@ class Comparison {
             if (modelName(road_, entry.first) == creoHolder)
                 return entry.first;
         return creoHolder;
+    }
+    std::string otherModelName(const std::string& creoModel) const {
+        for (const auto& entry : other_.modelNames)
+            if (modelName(road_, entry.second) == creoModel)
+                return entry.second;
+        return creoModel;
     }
     std::string creoHolderName(const std::string& otherHolder) const { return modelName(road_, otherHolder); }
 
@@ -403,6 +458,10 @@ TEST_F(RoadsTest, PartsMassPropertiesAndGeometryFilesMatchOneToOne) {
     }));
 }
 
+TEST_F(RoadsTest, FramesMatchByNameInTheirModels) {
+    expectOnlyPrescribed(differences([](Comparison& comparison) { comparison.frames(); }));
+}
+
 TEST_F(RoadsTest, ConstraintGroupsGiveTheSameJoints) {
     expectOnlyPrescribed(differences(
         [](Comparison& comparison) {
@@ -432,6 +491,7 @@ TEST_F(RoadsTest, EveryPrescribedDifferenceStillShows) {
     for (const Difference& difference : differences([](Comparison& comparison) {
              comparison.trees();
              comparison.parts();
+             comparison.frames();
              comparison.joints();
          }))
         used.insert(prescribedRow(difference));

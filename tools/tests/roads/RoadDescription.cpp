@@ -186,6 +186,17 @@ std::map<std::string, RoadJoint> jointsOf(const pugi::xml_node holder, double le
     return joints;
 }
 
+void readFrames(const pugi::xml_node model, double length, RoadDescription& description) {
+    for (const pugi::xml_node frame : model.child("Frames").children("Frame")) {
+        const std::string name = frame.attribute("name").value();
+        RoadFrame entry;
+        entry.rotation = scaled<9>(frame.child("Transform").child("Rotation"), 1.0, name + " Rotation");
+        entry.translation =
+            scaled<3>(frame.child("Transform").child("Translation"), length, name + " Translation");
+        description.frames[model.attribute("name").value()][name] = entry;
+    }
+}
+
 }  // namespace
 
 double lengthFactor(const std::string& unit) {
@@ -215,6 +226,7 @@ RoadDescription readRoadDescription(const std::string& path) {
 
     const pugi::xml_node rootAssembly = root.child("RootAssembly");
     readInstances(rootAssembly.child("InstanceTree"), data.length, description.tree);
+    description.modelNames[rootAssembly.attribute("uid").value()] = rootAssembly.attribute("name").value();
 
     for (const pugi::xml_node part : root.child("Parts").children("Part")) {
         const Units units = modelUnits(part);
@@ -227,6 +239,7 @@ RoadDescription readRoadDescription(const std::string& path) {
                                   entry.name + " Inertia");
         entry.geometryFile = part.child("GeometryFile").attribute("name").value();
         description.modelNames[part.attribute("uid").value()] = entry.name;
+        readFrames(part, units.length, description);
         description.parts[part.attribute("uid").value()] = entry;
     }
 
@@ -238,6 +251,7 @@ RoadDescription readRoadDescription(const std::string& path) {
                 jointsOf(holder, modelUnits(holder).length, children);
     };
     addJoints(rootAssembly, description.tree);
+    readFrames(rootAssembly, modelUnits(rootAssembly).length, description);
     for (const pugi::xml_node assembly : root.child("Assemblies").children("Assembly")) {
         description.assemblies.push_back(assembly.attribute("name").value());
         description.modelNames[assembly.attribute("uid").value()] = assembly.attribute("name").value();
@@ -246,6 +260,7 @@ RoadDescription readRoadDescription(const std::string& path) {
             throw std::runtime_error(std::string("no instance of assembly ") +
                                      assembly.attribute("name").value());
         addJoints(assembly, instance->children);
+        readFrames(assembly, modelUnits(assembly).length, description);
     }
     return description;
 }

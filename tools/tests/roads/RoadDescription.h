@@ -27,6 +27,12 @@ struct RoadPart {
     std::string geometryFile;
 };
 
+// An exported coordinate system, in its model's coordinates.
+struct RoadFrame {
+    std::array<double, 9> rotation{};
+    std::array<double, 3> translation{};  // metres
+};
+
 // One joint that a holder's constraints give through the joint inference, or that a road writes.
 struct RoadJoint {
     std::string type;
@@ -41,6 +47,8 @@ struct RoadDescription {
     std::map<std::string, std::string> modelNames;  // model name by uid, root included
     // Per holder (root or sub-assembly by name): instance-name pair "A/B|C" -> joint.
     std::map<std::string, std::map<std::string, RoadJoint>> joints;
+    // Per model name: frame name -> frame.
+    std::map<std::string, std::map<std::string, RoadFrame>> frames;
     bool writesConstraints = false;
 };
 
