@@ -27,6 +27,7 @@
 #include "fixture/FixtureLoader.h"
 #include "platform/CodePage.h"
 #include "platform/Environment.h"
+#include "sweep/RunFolder.h"
 #include "talvox/TalvoxServer.h"
 
 namespace fs = std::filesystem;
@@ -120,15 +121,8 @@ CommandResults runCommands(const RunnerOptions& options, creo::UserInterface& ui
 
 int run(const RunnerOptions& options) {
     setPluginEnvironment(options);
-    const std::string temporary = makeTemporaryFolder("creo_runner");
-    struct Cleanup {
-        std::string folder;
-        ~Cleanup() {
-            std::error_code ignored;
-            fs::remove_all(folder, ignored);
-        }
-    } cleanup{temporary};
-    const HostLog hostLog = startHostLog(temporary);
+    const sweep::RunFolder temporary("creo_runner");
+    const HostLog hostLog = startHostLog(temporary.path());
 
     fixture::Fixture assembly = fixture::loadFixture(options.fixture);
     creo::Session session;
@@ -140,7 +134,7 @@ int run(const RunnerOptions& options) {
         fs::create_directories(options.outFolder);
     const auto before = filesIn(options.outFolder);
 
-    const CommandResults results = runCommands(options, ui, root, temporary);
+    const CommandResults results = runCommands(options, ui, root, temporary.path());
     printSection("what the user saw", ui.transcript());
     printSection("command results", results.lines);
     const WrittenFiles written = printWrittenFiles(options.outFolder, before);
