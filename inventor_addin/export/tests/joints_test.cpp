@@ -250,6 +250,60 @@ TEST(Joints, SuppressedJointsAndOlderInventorsWriteNone) {
     }
 }
 
+// A scene with every constraint kind and joints of each origin kind, every call failing in turn:
+// no crash, nothing leaked, and every export that ends well writes a description that parses.
+TEST(ConstraintsAndJoints, SweepOverEveryCallFailingInTurn) {
+    const auto build = [](ConstraintScene& scene) {
+        scene
+            .constrain(L"MATE", code::MateConstraint, scene.on(scene.turned, L"TOP"),
+                       scene.on(scene.moved, L"TOP"))
+            .offset = 1;
+        scene.constrain(L"PIN", code::InsertConstraint, scene.on(scene.nested, L"RIM"),
+                        scene.on(scene.moved, L"RIM"));
+        scene.constrain(L"TILT", code::AngleConstraint, scene.on(scene.turned, L"SIDE"),
+                        scene.on(scene.moved, L"MID"));
+        scene.constrain(L"ROLL", code::TangentConstraint, scene.on(scene.nested, L"BALL"),
+                        scene.on(scene.moved, L"FREEFORM"));
+        inventor::JointData& slide = scene.join(L"SLIDE", code::SlideJoint);
+        slide.gap = 0.5;
+        slide.two.alignment = scene.on(scene.moved, L"RAIL");
+        slide.two.originKind = code::OffsetOrigin;
+        slide.two.offsetX = 1;
+        slide.two.offsetYGeometry = scene.on(scene.moved, L"FRONT");
+        inventor::JointData& middle = scene.join(L"MIDDLE", code::PlanarJoint);
+        middle.one.originKind = code::BetweenTwoFacesOrigin;
+        middle.one.faceOne = scene.on(scene.turned, L"TOP");
+        middle.one.faceTwo = scene.on(scene.turned, L"BOTTOM");
+        middle.flipOrigin = true;
+    };
+    std::size_t calls = 0;
+    {
+        ConstraintScene scene;
+        build(scene);
+        SceneExport clean(scene.session);
+        ASSERT_TRUE(clean.run.endedWith(1033)) << clean.run.failure;
+        calls = scene.session.data().monitor->callsAnswered();
+    }
+    const std::size_t objectsBefore = inventor::DispatchObject::liveCount();
+    const std::size_t textsBefore = com::liveBstrCount();
+    for (const inventor::FailureKind kind :
+         {inventor::FailureKind::Hresult, inventor::FailureKind::NullObject}) {
+        for (std::size_t k = 1; k <= calls; ++k) {
+            {
+                ConstraintScene scene;
+                build(scene);
+                scene.session.faults().failCall(k, kind);
+                SceneExport result(scene.session);
+                if (result.run.succeeded() || result.run.endedWith(1033)) {
+                    EXPECT_TRUE(result.document.child("KestraneMultibodyImportXML")) << "call " << k;
+                }
+            }
+            EXPECT_EQ(inventor::DispatchObject::liveCount(), objectsBefore) << "call " << k;
+            EXPECT_EQ(com::liveBstrCount(), textsBefore) << "call " << k;
+        }
+    }
+}
+
 // The robot arm example on the Inventor road: its constraints, its bolted camera as a weld joint,
 // and the roller it cannot translate in the error report.
 TEST(ExampleJoints, RobotArmWritesConstraintsJointsAndAReport) {
