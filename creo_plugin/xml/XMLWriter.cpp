@@ -262,11 +262,31 @@ struct XMLWriter::LocalBytes {
     char utf8[128][8] = {};
 };
 
+// Descriptions repeat many of their numbers (colours, unit rotations, positions and properties shared
+// by instances of one part): a value met lately costs a lookup instead of a conversion. Direct-mapped
+// by a hash of the value's bits; every entry starts as 0, which is its own text.
+struct XMLWriter::RecentNumbers {
+    static constexpr int kIndexBits = 8;
+    static constexpr std::size_t kTextRoom = 24;  // the longest text, "-2.2250738585072014e-308"
+    static_assert(xmlnumber::kMaxLength >= kTextRoom, "a text is copied whole into the room of one number");
+    struct Entry {
+        std::uint64_t bits = 0;
+        char text[kTextRoom] = {'0'};
+        std::size_t length = 1;
+    };
+    Entry entries[std::size_t{1} << kIndexBits];
+
+    Entry& entryFor(std::uint64_t bits) {
+        return entries[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kIndexBits)];
+    }
+};
+
 void XMLWriter::FileCloser::operator()(std::FILE* file) const {
     std::fclose(file);
 }
 
-XMLWriter::XMLWriter(const std::string& path) : fileName(path) {
+XMLWriter::XMLWriter(const std::string& path)
+    : fileName(path), recentNumbers(std::make_unique<RecentNumbers>()) {
     stream.reset(std::fopen(path.c_str(), "wb"));
     opened = stream != nullptr;
     if (!opened)
@@ -300,6 +320,25 @@ bool XMLWriter::Close() {
     if (std::fclose(file) != 0)
         failed = true;
     return Good();
+}
+
+// `out` has room for xmlnumber::kMaxLength bytes, as for xmlnumber::format itself.
+inline char* XMLWriter::formatNumber(char* out, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    RecentNumbers::Entry& entry = recentNumbers->entryFor(bits);
+    if (entry.bits == bits) {
+        std::memcpy(out, entry.text, RecentNumbers::kTextRoom);
+        return out + entry.length;
+    }
+    char* end = xmlnumber::format(out, value);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length <= RecentNumbers::kTextRoom) {
+        entry.bits = bits;
+        std::memcpy(entry.text, out, RecentNumbers::kTextRoom);
+        entry.length = length;
+    }
+    return end;
 }
 
 void XMLWriter::flushBuffer() {
@@ -495,7 +534,7 @@ void XMLWriter::writeIntAttribute(const char* name, std::size_t size, int value)
 void XMLWriter::writeDoubleAttribute(const char* name, std::size_t size, double value) {
     if (size > kDirectLimit) {
         char text[xmlnumber::kMaxLength];
-        const char* end = xmlnumber::format(text, smallZeroed(value));
+        const char* end = formatNumber(text, smallZeroed(value));
         putAttribute(name, size, text, static_cast<std::size_t>(end - text));
         return;
     }
@@ -504,7 +543,7 @@ void XMLWriter::writeDoubleAttribute(const char* name, std::size_t size, double 
         out = copyBytes(out, name, size);
         *out++ = '=';
         *out++ = '"';
-        out = xmlnumber::format(out, smallZeroed(value));
+        out = formatNumber(out, smallZeroed(value));
         *out++ = '"';
         cursor = out;
     }
@@ -545,7 +584,7 @@ void XMLWriter::writeNumberElement(const char* name, std::size_t size, double va
     if (size > kDirectLimit) {
         putAround("<", 1, name, size, ">", 1);
         if (char* out = reserve(xmlnumber::kMaxLength))
-            cursor = xmlnumber::format(out, value);
+            cursor = formatNumber(out, value);
         writeEndTag(name, size);
         return;
     }
@@ -553,7 +592,7 @@ void XMLWriter::writeNumberElement(const char* name, std::size_t size, double va
         *out++ = '<';
         out = copyBytes(out, name, size);
         *out++ = '>';
-        out = xmlnumber::format(out, value);
+        out = formatNumber(out, value);
         *out++ = '<';
         *out++ = '/';
         out = copyBytes(out, name, size);
@@ -576,7 +615,7 @@ void XMLWriter::writeNumberListElement(const char* name, std::size_t size, const
         for (std::size_t i = start; i < end; ++i) {
             *out = ' ';
             out += i > 0 ? 1 : 0;
-            out = xmlnumber::format(out, smallZeroed(values[i]));
+            out = formatNumber(out, smallZeroed(values[i]));
         }
         cursor = out;
     }

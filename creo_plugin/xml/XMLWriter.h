@@ -150,6 +150,8 @@ class XMLWriter {
     // What the local code page's bytes beyond ASCII become, learnt from the toolkit's conversion on the
     // first such byte a writer meets.
     struct LocalBytes;
+    // The texts of numbers written lately, by value.
+    struct RecentNumbers;
 
     // False for a null name, which marks an opened writer failed.
     bool acceptName(const char* name) {
@@ -194,6 +196,8 @@ class XMLWriter {
     // ` name="value"` in one step; the value is written as it is.
     void putAttribute(const char* name, std::size_t nameSize, const char* value, std::size_t valueSize);
     void flushBuffer();
+    // xmlnumber::format, through recentNumbers.
+    char* formatNumber(char* out, double value);
 
     std::unique_ptr<std::FILE, FileCloser> stream;
     std::string fileName;
@@ -206,5 +210,6 @@ class XMLWriter {
     bool failed = false;
     bool closed = false;
     std::unique_ptr<LocalBytes> localBytes;
+    std::unique_ptr<RecentNumbers> recentNumbers;
     bool localBytesLearnt = false;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
@@ -112,6 +113,51 @@ TEST_F(XMLWriterTest, NumbersFollowTheSmallValueRuleOnlyInAttributesListsAndTrip
     expected += "</r>\n";
     pugi::xml_document document;
     EXPECT_EQ(readParsed(file, document), expected);
+}
+
+// The writer remembers the texts of numbers it wrote lately: far more values than it remembers, met
+// again in a shuffled order, and values whose bits differ only slightly (zero and negative zero, NaN
+// payloads, the longest texts), must each keep their own text.
+TEST_F(XMLWriterTest, RepeatedNumbersKeepTheirOwnTexts) {
+    std::vector<double> values;
+    for (const NumberCase& c : kNumbers)
+        values.push_back(c.value);
+    values.push_back(-std::numeric_limits<double>::min());
+    values.push_back(std::nextafter(1.0, 2.0));
+    std::uint64_t payloadBits = 0x7FF8000000000001ULL;
+    double payloadNaN;
+    std::memcpy(&payloadNaN, &payloadBits, sizeof payloadNaN);
+    values.push_back(payloadNaN);
+    std::mt19937_64 random(21);
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(i % 2 == 0 ? value : static_cast<double>(bits % 1000) / 8.0);
+    }
+    std::vector<double> order;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<double> copy = values;
+        std::shuffle(copy.begin(), copy.end(), random);
+        order.insert(order.end(), copy.begin(), copy.end());
+    }
+    const auto small = [](double v) { return XMLWriter::FormatNumber(std::fabs(v) < 1e-16 ? 0.0 : v); };
+    const std::string file = path("repeated.xml");
+    std::string expected = kDeclaration;
+    {
+        XMLWriter writer(file);
+        for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
+            writer.OpenStartTag("a");
+            writer.WriteDoubleAttribute("v", order[i]);
+            writer.CloseEmptyElement();
+            writer.WriteNumberElement("n", order[i + 1]);
+            writer.WriteNumberListElement("l", &order[i], 2);
+            expected += "<a v=\"" + small(order[i]) + "\"/>\n<n>" + XMLWriter::FormatNumber(order[i + 1]) +
+                        "</n>\n<l>" + small(order[i]) + " " + small(order[i + 1]) + "</l>\n";
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(read(file), expected);
 }
 
 // The writer has its own conversion for common magnitudes; the standard library's "%.17g" is the
