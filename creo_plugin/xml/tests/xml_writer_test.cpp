@@ -124,6 +124,9 @@ TEST_F(XMLWriterTest, RepeatedNumbersKeepTheirOwnTexts) {
         values.push_back(c.value);
     values.push_back(-std::numeric_limits<double>::min());
     values.push_back(std::nextafter(1.0, 2.0));
+    // Either side of the small-value rule's bound.
+    values.push_back(std::nextafter(1e-16, 0.0));
+    values.push_back(-std::nextafter(1e-16, 1.0));
     std::uint64_t payloadBits = 0x7FF8000000000001ULL;
     double payloadNaN;
     std::memcpy(&payloadNaN, &payloadBits, sizeof payloadNaN);
