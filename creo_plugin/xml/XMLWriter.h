@@ -10,6 +10,8 @@
 // Streaming writer of the multibody import description: one line per tag (LF only, no indentation),
 // no document model in memory. Names pass unchanged; attribute values and text contents are turned
 // from the local code page into UTF-8 and escaped; numbers never follow the process locale.
+// A writer learns what the local code page's single bytes beyond ASCII become when it first meets one,
+// so a description is written in one code page.
 //
 // The writer does not check nesting: each caller closes what it opened, in order.
 //
