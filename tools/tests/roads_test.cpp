@@ -40,6 +40,14 @@ const Prescribed prescribed[] = {
      "Inventor names an occurrence MODEL:n, n counting that model in its assembly"},
     {"inventor", "*", "name models", "Inventor names a model by its document, file extension included"},
     {"inventor", "*", "frames", "The description gives frames in the Creo and SolidWorks roads only"},
+    {"inventor", "mixed_units", "joint MIXED_UNITS BRACKET/ANGLE|FRAME",
+     "Creo welds a component it holds as fully constrained; Inventor writes the one mate placing it, a "
+     "planar joint"},
+    {"inventor", "robot_arm", "joint ROBOT_ARM BASE:1|CABLE_CLIP:1",
+     "Creo writes no constraints for an unregenerated component; Inventor writes its constraints"},
+    {"inventor", "robot_arm", "joint UPPER_ARM_ASM ELBOW_PIN|WRIST/HOUSING",
+     "A concentric is an Inventor insert, which adds the plane constraint of its circles: revolute, not "
+     "cylindrical"},
     {"solidworks", "mixed_units", "joint MIXED_UNITS BRACKET/ANGLE|FRAME",
      "Creo welds a component it holds as fully constrained; SolidWorks writes the one mate placing it, a "
      "planar joint"},
