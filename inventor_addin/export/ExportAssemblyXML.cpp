@@ -69,17 +69,6 @@ void ExportAssemblyXML::Fail(int line, const std::string& text) {
     throw text;
 }
 
-template <class Body>
-void ExportAssemblyXML::WithinElement(const char* name, Body&& body) {
-    try {
-        body();
-    } catch (const std::string&) {
-        writer->WriteEndTag(name);
-        throw;
-    }
-    writer->WriteEndTag(name);
-}
-
 std::string ExportAssemblyXML::ErrorReportPath(const std::string& xmlPath) {
     const std::string extension = ".xml";
     std::string stem = xmlPath;
@@ -487,15 +476,4 @@ void ExportAssemblyXML::ExportPart(const PartEntry& entry) {
         ExportGeometryFile(document.get());
         ExportVisualProperties(entry.style.get());
     });
-}
-
-void ExportAssemblyXML::ExportConstraints(IDispatch*) {
-    // Constraints are not translated yet: the element stands empty.
-    writer->WriteStartTag(mbixml::CONSTRAINTS);
-    writer->WriteEndTag(mbixml::CONSTRAINTS);
-}
-
-void ExportAssemblyXML::ExportJoints(IDispatch*) {
-    writer->WriteStartTag(mbixml::JOINTS);
-    writer->WriteEndTag(mbixml::JOINTS);
 }

@@ -67,6 +67,33 @@ class ExportAssemblyXML : public ExportBase {
     void ExportConstraints(IDispatch* definition);
     void ExportJoints(IDispatch* definition);
 
+    // The element of a collection member of the definition, with one export per readable item;
+    // nothing when the collection cannot be read.
+    void ExportCollection(IDispatch* definition, DISPID member, const char* element,
+                          void (ExportAssemblyXML::*exportOne)(IDispatch*));
+    // Constraint and joint elements, and the error entries of what did not translate faithfully.
+    void ExportConstraint(IDispatch* constraint);
+    int ExportEntityGeometry(IDispatch* occurrence, IDispatch* entity);
+    void ExportConstraintGeometry(IDispatch* occurrence, const std::string& kind, const double position[3],
+                                  const double axis[3]);
+    void ExportInstancePath(IDispatch* occurrence);
+    void ExportAxialPlaneConstraint(const std::string& name, IDispatch* constraint, IDispatch* occurrenceOne,
+                                    IDispatch* entityOne, IDispatch* occurrenceTwo, IDispatch* entityTwo);
+    void ExportJoint(IDispatch* joint);
+    // `baseDirection` is set by side 1 and read by side 2 of the same joint.
+    void ExportJointFrame(int side, IDispatch* joint, latebound::Object& baseDirection);
+    // Replaces `origin` by where the line through it along `axis` meets the geometry's plane; false
+    // when they do not meet.
+    bool ProjectOriginOntoGeometry(IDispatch* geometry, IDispatch* occurrence, latebound::Object& origin,
+                                   IDispatch* axis);
+    void ReportConstraintError(IDispatch* constraint, UINT id);
+    void ReportJointError(IDispatch* joint, UINT id);
+    void ReportError(IDispatch* object, bool isConstraint, UINT id);
+    std::string InstancePathText(IDispatch* occurrence);
+    static long CollectionCount(IDispatch* collection);
+    // Item `index` (from 1); a failed read or a null item counts as none.
+    static bool CollectionItem(IDispatch* collection, long index, latebound::Object& item);
+
     void ExportMassProperties(IDispatch* massProperties);
     void ExportVisualProperties(IDispatch* style);
     void ExportGeometryFile(IDispatch* document);
@@ -97,3 +124,14 @@ class ExportAssemblyXML : public ExportBase {
     long rootMassCode = 0;
     long rootLengthCode = 0;
 };
+
+template <class Body>
+void ExportAssemblyXML::WithinElement(const char* name, Body&& body) {
+    try {
+        body();
+    } catch (const std::string&) {
+        writer->WriteEndTag(name);
+        throw;
+    }
+    writer->WriteEndTag(name);
+}

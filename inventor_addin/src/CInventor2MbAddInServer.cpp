@@ -163,16 +163,14 @@ HRESULT CInventor2MbAddInServer::OnBatchReady() {
         return S_OK;
     batchDone = true;
     latebound::PutProperty(application, inventor::dispid::SilentOperation, latebound::Bool(false));
-    {
+    try {
         BatchExporter exporter(application);
-        try {
-            exporter.RunBatchExport(batchDataFile());
-        } catch (...) {
-            // Whatever the run could not handle, Inventor is still asked to quit.
-        }
-        CloseDebugLog();
-        latebound::CallMethod(application, inventor::dispid::Quit, {});
+        exporter.RunBatchExport(batchDataFile());
+    } catch (...) {
+        // Whatever the run could not handle, Inventor is still asked to quit.
     }
+    CloseDebugLog();
+    latebound::CallMethod(application, inventor::dispid::Quit, {});
     return S_OK;
 }
 

@@ -519,6 +519,14 @@ TEST_F(BatchRunTest, AComErrorOfAnEntryIsLoggedAndTheNextOneFollows) {
     EXPECT_EQ(session.application().quitCalls, 1);
 }
 
+TEST_F(BatchRunTest, AnXmlNameWithoutFolderGoesBesideTheModel) {
+    write("C:\\models\\TWO_PART_ASM.iam bare.xml 1 1 1\n");
+    ASSERT_EQ(activate(true), S_OK);
+    ASSERT_EQ(ready(), S_OK);
+    EXPECT_EQ(contents(folder + "/batch_error.txt"), "");
+    EXPECT_TRUE(std::filesystem::exists(folder + "/models/bare.xml"));
+}
+
 TEST_F(BatchRunTest, AnUnreadyInventorStartsNoRun) {
     write("C:\\models\\TWO_PART_ASM.iam C:\\out\\one.xml 1 1 1\n");
     ASSERT_EQ(activate(true), S_OK);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "RunReport.h"
 #include "com/Ole.h"
 #include "com/Registry.h"
 #include "fixture/FixtureLoader.h"
@@ -24,6 +25,7 @@
 #include "solidworks/Document.h"
 #include "solidworks/FixtureDocuments.h"
 #include "solidworks/PropertyManagerPage.h"
+#include "sweep/RunFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,12 +44,13 @@ struct Options {
     std::string framePrefix;
     bool frames = false;
     bool cancelFileDialog = false;
+    bool summary = false;
 };
 
 const char* kUsage =
     "usage: solidworks_runner --fixture <file.json> [--out <folder>] [--name <file.xml>]\n"
     "       [--command export|saveas|settings|help|demo|about]... [--stl] [--frames <prefix>]\n"
-    "       [--no-modal-dialogs] [--save-as-type] [--cancel-file-dialog]\n";
+    "       [--no-modal-dialogs] [--save-as-type] [--cancel-file-dialog] [--summary]\n";
 
 Options parse(int argc, char** argv) {
     Options options;
@@ -77,6 +80,8 @@ Options parse(int argc, char** argv) {
             options.saveAsType = true;
         else if (argument == "--cancel-file-dialog")
             options.cancelFileDialog = true;
+        else if (argument == "--summary")
+            options.summary = true;
         else
             throw std::invalid_argument("unknown argument " + argument);
     }
@@ -89,12 +94,6 @@ Options parse(int argc, char** argv) {
             command != "demo" && command != "about")
             throw std::invalid_argument("unknown command " + command);
     return options;
-}
-
-std::string runnerFolder() {
-    std::error_code error;
-    fs::path self = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : self.parent_path().string();
 }
 
 std::wstring wide(const std::string& text) {
@@ -147,14 +146,6 @@ HRESULT run(sw::Application& application, const std::string& command, const Opti
     return application.chooseMenuItem(L"&About Kestrane Multibody Link..." + wide(kMenu));
 }
 
-std::vector<std::string> lines(const std::string& path) {
-    std::vector<std::string> found;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        found.push_back(line);
-    return found;
-}
-
 int runAll(const Options& options) {
     if (options.stl)
         platform::Environment::set("CADOption", "STL");
@@ -164,11 +155,11 @@ int runAll(const Options& options) {
         platform::Environment::set("SLDWKS2MB_NO_MODAL_DIALOGS", "1");
     if (options.saveAsType)
         platform::Environment::set("KestraneMultibodyImportXML", "1");
-    if (platform::Environment::value("TALVOX_AUTOSERVER_LOG").empty())
-        platform::Environment::set("TALVOX_AUTOSERVER_LOG",
-                                   platform::joinPath(options.out, "talvox_commands.log"));
+    // The host's log lives outside the output folder, which holds only what the export wrote.
+    const sweep::RunFolder temporary("solidworks_runner");
     std::error_code ignored;
     fs::create_directories(options.out, ignored);
+    const auto before = filesIn(options.out);
 
     OleInitialize(nullptr);
     AddinLibrary addin(runnerFolder());
@@ -180,9 +171,7 @@ int runAll(const Options& options) {
     std::cout << "registered the add-in in " << com::Registry::location() << ": " << hex(registered) << "\n";
     if (FAILED(registered))
         return 2;
-    if (!com::Registry::getString("HKCR\\Talvox.AutoServer\\CLSID", ""))
-        std::cout << "note: no stand-in host server is registered in " << com::Registry::location()
-                  << " (build/bin/talvox_register register)\n";
+    const HostLog hostLog = startHostLog(temporary.path());
 
     int status = 0;
     {
@@ -223,13 +212,10 @@ int runAll(const Options& options) {
     }
 
     std::cout << "== what the user saw\n" << mfc::UiRecorder::instance().transcriptText();
-    std::cout << "== files in " << options.out << "\n";
-    for (const auto& entry : fs::directory_iterator(options.out, ignored))
-        if (entry.is_regular_file(ignored))
-            std::cout << entry.path().filename().string() << " (" << entry.file_size(ignored) << " bytes)\n";
-    std::cout << "== host commands\n";
-    for (const std::string& line : lines(platform::Environment::value("TALVOX_AUTOSERVER_LOG")))
-        std::cout << line << "\n";
+    const WrittenFiles written = printWrittenFiles(options.out, before);
+    printHostCommands(hostLog);
+    if (options.summary)
+        printSummary(options.out, written);
     CoFreeUnusedLibraries();
     OleUninitialize();
     return status;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -75,6 +76,31 @@ TEST_F(SolidWorksRunner, RunsTheOtherMenuItemsAndTheSaveAsType) {
     EXPECT_TRUE(has(run, "settings page: OK closed it")) << run.text;
     EXPECT_TRUE(has(run, "MessageBox [About Kestrane(TM) Multibody(TM) Link]")) << run.text;
     EXPECT_TRUE(std::ifstream(out + "/saved.xml").good()) << run.text;
+}
+
+// The summary counts what the export wrote, as the other roads' runners do; the output folder holds
+// only the export's files.
+TEST_F(SolidWorksRunner, SummarizesTheWrittenDescription) {
+    const RunOutput run = runner("--fixture " + example("two_part.json") + " --out " + quote(out) +
+                                 " --frames QORBEL_ --summary");
+    ASSERT_EQ(run.status, 0) << run.text;
+    const std::string summary = run.text.substr(run.text.find("== summary\n"));
+    EXPECT_EQ(summary, "== summary\nxml: " + out +
+                           "/TWO_PART_ASM.xml\ninstances: 2\nparts: 2\nframes: 3\n"
+                           "geometry files: 2\nerror report: none\n");
+    EXPECT_TRUE(has(run, "== files written in " + out + "\nBASE_PLATE_Default_sldprt.STEP (")) << run.text;
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 3u);
+
+    // A second run into the folder lists and counts only what it wrote again.
+    const RunOutput again =
+        runner("--fixture " + example("robot_arm.json") + " --out " + quote(out) + " --summary");
+    ASSERT_EQ(again.status, 0) << again.text;
+    EXPECT_TRUE(has(again, "xml: " + out + "/ROBOT_ARM.xml\ninstances: 21\n")) << again.text;
+    EXPECT_TRUE(has(again, "error report: " + out + "/ROBOT_ARM_error.txt\n")) << again.text;
+    EXPECT_FALSE(has(again, "TWO_PART_ASM.xml")) << again.text;
 }
 
 TEST_F(SolidWorksRunner, ABadArgumentIsAUsageError) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
+#include "mfc/CDataExchange.h"
 #include "mfc/CDialog.h"
 #include "mfc/CFileDialog.h"
 #include "mfc/COleMessageFilter.h"
@@ -92,6 +96,60 @@ TEST_F(DialogTest, TheMessageFilterBelongsToItsThreadOnceInstalled) {
     EXPECT_EQ(mfc::AfxOleGetMessageFilter()->delaysSet(), (std::vector<DWORD>{60000, 5000}));
     mfc::AfxOleInstallMessageFilter(false);
     EXPECT_EQ(mfc::AfxOleGetMessageFilter(), nullptr);
+}
+
+TEST(DataExchangeText, IsMfcsDefaultFormInAnyLocale) {
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    std::setlocale(LC_ALL, "de_DE.utf8");
+    const struct {
+        double value;
+        const wchar_t* text;
+    } cases[] = {{1e-5, L"1e-05"},
+                 {1e-12, L"1e-12"},
+                 {0.25, L"0.25"},
+                 {1e20, L"1e+20"},
+                 {123456789012345678.0, L"1.23456789012346e+17"},
+                 {100000, L"100000"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(mfc::DoubleText(c.value), c.text);
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+// A dialog of two numbers and a radio group, as a dialog class declares its exchange.
+class NumbersDialog : public mfc::CDialog {
+  public:
+    NumbersDialog() : CDialog(77, nullptr) { DefineRadioGroup({11, 12, 13}); }
+    double value = 0.5;
+    int choice = 2;
+
+  protected:
+    void DoDataExchange(mfc::CDataExchange* exchange) override {
+        mfc::DDX_Text(exchange, 10, value);
+        mfc::DDV_MinMaxDouble(exchange, value, 0, 1);
+        mfc::DDX_Radio(exchange, 11, choice);
+    }
+};
+
+TEST(ModalDialog, IsWorkedFromTheScriptAndClosesOnlyWhenItsChecksPass) {
+    auto& recorder = mfc::UiRecorder::instance();
+    recorder.clear();
+    NumbersDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), mfc::IDCANCEL);  // unscripted
+    ASSERT_EQ(recorder.transcript().size(), 1u);
+    EXPECT_EQ(recorder.transcript()[0].kind, "ModalDialog");
+    EXPECT_EQ(recorder.transcript()[0].details.at("control 10"), L"0.5");
+    EXPECT_EQ(recorder.transcript()[0].details.at("checked"), L"13");
+
+    recorder.clear();
+    recorder.script("ModalDialog", {mfc::IDOK, L"type 10 7\npress 1\ntype 10  0.75 \ncheck 11"});
+    EXPECT_EQ(dialog.DoModal(), mfc::IDOK);
+    EXPECT_EQ(dialog.value, 0.75);
+    EXPECT_EQ(dialog.choice, 0);
+    ASSERT_EQ(recorder.transcript().size(), 2u);
+    EXPECT_EQ(recorder.transcript()[1].text, L"Please enter a number between 0 and 1.");
+    EXPECT_EQ(mfc::CDialog::liveWindows(), 0);
+    recorder.clear();
 }
 
 }  // namespace
