@@ -219,8 +219,6 @@ constexpr bool fitsEscapeRoom(const EscapeTable& table) {
 static_assert(fitsEscapeRoom(kAttributeEscapes) && fitsEscapeRoom(kContentEscapes),
               "a replacement is longer than the room escapeAsciiInto is given");
 
-// Escapes an ASCII text into `out`, which has room for kEscapeGrowth bytes per byte plus
-// kEscapeSlack; returns the end, or nullptr at the first byte beyond ASCII.
 // Whether none of the 8 bytes of `word` needs escaping: no control character, nothing beyond ASCII,
 // none of the five marks. May answer false for a word that needs nothing (then it goes byte by
 // byte), never true for one that needs something.
@@ -237,35 +235,6 @@ inline bool plainWord(std::uint64_t word) {
     return flagged == 0;
 }
 
-inline char* escapeAsciiInto(char* out, const char* text, std::size_t size, const EscapeTable& table) {
-    const auto* data = reinterpret_cast<const unsigned char*>(text);
-    std::size_t i = 0;
-    while (i < size) {
-        // Runs that need nothing, a word at a time, then the next word byte by byte.
-        for (; i + 8 <= size; i += 8, out += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, data + i, 8);
-            if (!plainWord(word))
-                break;
-            std::memcpy(out, &word, 8);
-        }
-        const std::size_t end = size - i < 8 ? size : i + 8;
-        for (; i < end; ++i) {
-            const unsigned char c = data[i];
-            const EscapeTable::Kind kind = table.kind[c];
-            if (kind == EscapeTable::kCopy) {
-                *out++ = static_cast<char>(c);
-            } else if (kind == EscapeTable::kReplace) {
-                std::memcpy(out, table.replacement[c], 8);
-                out += table.length[c];
-            } else {
-                return nullptr;
-            }
-        }
-    }
-    return out;
-}
-
 // Names and texts longer than this are streamed in pieces instead of being written into the buffer in
 // one step.
 constexpr std::size_t kDirectLimit = kBufferSize / 16;
@@ -273,13 +242,51 @@ constexpr std::size_t kDirectLimit = kBufferSize / 16;
 // Room for one number and the blank before it.
 constexpr std::size_t kNumberRoom = xmlnumber::kMaxLength + 1;
 
+// Whether the UTF-8 text of one byte of the local code page can stand for that byte in any text: one
+// character beyond ASCII that XML carries as it is. U+FFFD is what the conversion gives a byte that
+// only begins a character (or has none), which the whole text's conversion must then decide.
+bool standsAlone(const std::string& utf8) {
+    if (utf8.empty() || utf8.size() > 4 || utf8 == kReplacement)
+        return false;
+    std::size_t skip = 1;
+    return validSequence(reinterpret_cast<const unsigned char*>(utf8.data()), utf8.size(), skip) ==
+           utf8.size();
+}
+
 }  // namespace
+
+struct XMLWriter::LocalBytes {
+    // Byte 0x80 + i becomes the first length[i] bytes of utf8[i] (zero-padded, so that one fixed-size
+    // copy writes it); length 0 where it needs the whole text's conversion.
+    unsigned char length[128] = {};
+    char utf8[128][8] = {};
+};
+
+// Descriptions repeat many of their numbers (colours, unit rotations, positions and properties shared
+// by instances of one part): a value met lately costs a lookup instead of a conversion. Direct-mapped
+// by a hash of the value's bits; every entry starts as 0, which is its own text.
+struct XMLWriter::RecentNumbers {
+    static constexpr int kIndexBits = 8;
+    static constexpr std::size_t kTextRoom = 24;  // the longest text, "-2.2250738585072014e-308"
+    static_assert(xmlnumber::kMaxLength >= kTextRoom, "a text is copied whole into the room of one number");
+    struct Entry {
+        std::uint64_t bits = 0;
+        char text[kTextRoom] = {'0'};
+        std::size_t length = 1;
+    };
+    Entry entries[std::size_t{1} << kIndexBits];
+
+    Entry& entryFor(std::uint64_t bits) {
+        return entries[(bits * 0x9E3779B97F4A7C15ULL) >> (64 - kIndexBits)];
+    }
+};
 
 void XMLWriter::FileCloser::operator()(std::FILE* file) const {
     std::fclose(file);
 }
 
-XMLWriter::XMLWriter(const std::string& path) : fileName(path) {
+XMLWriter::XMLWriter(const std::string& path)
+    : fileName(path), recentNumbers(std::make_unique<RecentNumbers>()) {
     stream.reset(std::fopen(path.c_str(), "wb"));
     opened = stream != nullptr;
     if (!opened)
@@ -295,6 +302,11 @@ XMLWriter::~XMLWriter() {
     Close();
 }
 
+void XMLWriter::rejectName() {
+    if (opened)
+        failed = true;
+}
+
 bool XMLWriter::Close() {
     if (closed || !opened)
         return Good();
@@ -308,6 +320,25 @@ bool XMLWriter::Close() {
     if (std::fclose(file) != 0)
         failed = true;
     return Good();
+}
+
+// `out` has room for xmlnumber::kMaxLength bytes, as for xmlnumber::format itself.
+inline char* XMLWriter::formatNumber(char* out, double value) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    RecentNumbers::Entry& entry = recentNumbers->entryFor(bits);
+    if (entry.bits == bits) {
+        std::memcpy(out, entry.text, RecentNumbers::kTextRoom);
+        return out + entry.length;
+    }
+    char* end = xmlnumber::format(out, value);
+    const auto length = static_cast<std::size_t>(end - out);
+    if (length <= RecentNumbers::kTextRoom) {
+        entry.bits = bits;
+        std::memcpy(entry.text, out, RecentNumbers::kTextRoom);
+        entry.length = length;
+    }
+    return end;
 }
 
 void XMLWriter::flushBuffer() {
@@ -359,17 +390,17 @@ void XMLWriter::put(const char* data, std::size_t size) {
         cursor = copyBytes(out, data, size);
 }
 
-void XMLWriter::putAround(const char* before, std::size_t beforeSize, const std::string& name,
+void XMLWriter::putAround(const char* before, std::size_t beforeSize, const char* name, std::size_t nameSize,
                           const char* after, std::size_t afterSize) {
-    if (name.size() > kDirectLimit) {
+    if (nameSize > kDirectLimit) {
         put(before, beforeSize);
-        put(name);
+        put(name, nameSize);
         put(after, afterSize);
         return;
     }
-    if (char* out = reserve(beforeSize + name.size() + afterSize)) {
+    if (char* out = reserve(beforeSize + nameSize + afterSize)) {
         out = copyBytes(out, before, beforeSize);
-        out = copyBytes(out, name.data(), name.size());
+        out = copyBytes(out, name, nameSize);
         cursor = copyBytes(out, after, afterSize);
     }
 }
@@ -378,30 +409,81 @@ void XMLWriter::putEscaped(const std::string& localText, bool attribute) {
     escapeLocal(localText, attribute, [this](const char* data, std::size_t size) { put(data, size); });
 }
 
-void XMLWriter::putEscapedAttribute(const std::string& name, const char* text, std::size_t size) {
-    // Plain ASCII, the common case, goes straight into the buffer; anything else is converted first.
-    if (name.size() <= kDirectLimit && size <= kDirectLimit / kEscapeGrowth) {
-        char* out = reserve(name.size() + 4 + kEscapeGrowth * size + kEscapeSlack);
+// `out` has room for kEscapeGrowth bytes per byte of the text plus kEscapeSlack.
+char* XMLWriter::escapeInto(char* out, const char* text, std::size_t size, bool attribute) {
+    const EscapeTable& table = attribute ? kAttributeEscapes : kContentEscapes;
+    const auto* data = reinterpret_cast<const unsigned char*>(text);
+    std::size_t i = 0;
+    while (i < size) {
+        // Runs that need nothing, a word at a time, then the next word byte by byte.
+        for (; i + 8 <= size; i += 8, out += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, data + i, 8);
+            if (!plainWord(word))
+                break;
+            std::memcpy(out, &word, 8);
+        }
+        const std::size_t end = size - i < 8 ? size : i + 8;
+        for (; i < end; ++i) {
+            const unsigned char c = data[i];
+            const EscapeTable::Kind kind = table.kind[c];
+            if (kind == EscapeTable::kCopy) {
+                *out++ = static_cast<char>(c);
+            } else if (kind == EscapeTable::kReplace) {
+                std::memcpy(out, table.replacement[c], 8);
+                out += table.length[c];
+            } else {
+                if (!localBytesLearnt)
+                    learnLocalBytes();
+                const unsigned index = c - 0x80u;
+                if (localBytes->length[index] == 0)
+                    return nullptr;
+                std::memcpy(out, localBytes->utf8[index], 8);
+                out += localBytes->length[index];
+            }
+        }
+    }
+    return out;
+}
+
+// The local code page is read once per writer: a description is written in one code page.
+void XMLWriter::learnLocalBytes() {
+    localBytes = std::make_unique<LocalBytes>();
+    localBytesLearnt = true;
+    for (unsigned index = 0; index < 128; ++index) {
+        const std::string utf8 = util::to_utf8_String(std::string(1, static_cast<char>(0x80 + index)));
+        if (!standsAlone(utf8))
+            continue;
+        localBytes->length[index] = static_cast<unsigned char>(utf8.size());
+        std::memcpy(localBytes->utf8[index], utf8.data(), utf8.size());
+    }
+}
+
+void XMLWriter::putEscapedAttribute(const char* name, std::size_t nameSize, const char* text,
+                                    std::size_t size) {
+    // Texts that need no conversion of the whole, the common case, go straight into the buffer.
+    if (nameSize <= kDirectLimit && size <= kDirectLimit / kEscapeGrowth) {
+        char* out = reserve(nameSize + 4 + kEscapeGrowth * size + kEscapeSlack);
         if (out == nullptr)
             return;
         *out++ = ' ';
-        out = copyBytes(out, name.data(), name.size());
+        out = copyBytes(out, name, nameSize);
         *out++ = '=';
         *out++ = '"';
-        out = escapeAsciiInto(out, text, size, kAttributeEscapes);
+        out = escapeInto(out, text, size, true);
         if (out != nullptr) {
             *out++ = '"';
             cursor = out;
             return;
         }
     }
-    openAttribute(name);
+    openAttribute(name, nameSize);
     putEscaped(std::string(text, size), true);
     put('"');
 }
 
-void XMLWriter::OpenStartTag(const std::string& name) {
-    putAround("<", 1, name, "", 0);
+void XMLWriter::openStartTag(const char* name, std::size_t size) {
+    putAround("<", 1, name, size, "", 0);
 }
 
 void XMLWriter::CloseStartTag() {
@@ -412,24 +494,25 @@ void XMLWriter::CloseEmptyElement() {
     put("/>\n", 3);
 }
 
-void XMLWriter::WriteStartTag(const std::string& name) {
-    putAround("<", 1, name, ">\n", 2);
+void XMLWriter::writeStartTag(const char* name, std::size_t size) {
+    putAround("<", 1, name, size, ">\n", 2);
 }
 
-void XMLWriter::WriteEndTag(const std::string& name) {
-    putAround("</", 2, name, ">\n", 2);
+void XMLWriter::writeEndTag(const char* name, std::size_t size) {
+    putAround("</", 2, name, size, ">\n", 2);
 }
 
-void XMLWriter::putAttribute(const std::string& name, const char* value, std::size_t valueSize) {
-    if (name.size() > kDirectLimit || valueSize > kDirectLimit) {
-        openAttribute(name);
+void XMLWriter::putAttribute(const char* name, std::size_t nameSize, const char* value,
+                             std::size_t valueSize) {
+    if (nameSize > kDirectLimit || valueSize > kDirectLimit) {
+        openAttribute(name, nameSize);
         put(value, valueSize);
         put('"');
         return;
     }
-    if (char* out = reserve(name.size() + valueSize + 4)) {
+    if (char* out = reserve(nameSize + valueSize + 4)) {
         *out++ = ' ';
-        out = copyBytes(out, name.data(), name.size());
+        out = copyBytes(out, name, nameSize);
         *out++ = '=';
         *out++ = '"';
         out = copyBytes(out, value, valueSize);
@@ -438,104 +521,90 @@ void XMLWriter::putAttribute(const std::string& name, const char* value, std::si
     }
 }
 
-void XMLWriter::openAttribute(const std::string& name) {
-    putAround(" ", 1, name, "=\"", 2);
+void XMLWriter::openAttribute(const char* name, std::size_t nameSize) {
+    putAround(" ", 1, name, nameSize, "=\"", 2);
 }
 
-void XMLWriter::WriteStringAttribute(const std::string& name, const std::string& text) {
-    putEscapedAttribute(name, text.data(), text.size());
-}
-
-void XMLWriter::WriteStringAttribute(const std::string& name, const char* text) {
-    if (text == nullptr)
-        putEscapedAttribute(name, "", 0);
-    else
-        putEscapedAttribute(name, text, std::strlen(text));
-}
-
-void XMLWriter::WriteIntAttribute(const std::string& name, int value) {
+void XMLWriter::writeIntAttribute(const char* name, std::size_t size, int value) {
     char digits[24];
     const auto end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-    putAttribute(name, digits, static_cast<std::size_t>(end - digits));
+    putAttribute(name, size, digits, static_cast<std::size_t>(end - digits));
 }
 
-void XMLWriter::WriteDoubleAttribute(const std::string& name, double value) {
-    if (name.size() > kDirectLimit) {
+void XMLWriter::writeDoubleAttribute(const char* name, std::size_t size, double value) {
+    if (size > kDirectLimit) {
         char text[xmlnumber::kMaxLength];
-        const char* end = xmlnumber::format(text, smallZeroed(value));
-        putAttribute(name, text, static_cast<std::size_t>(end - text));
+        const char* end = formatNumber(text, smallZeroed(value));
+        putAttribute(name, size, text, static_cast<std::size_t>(end - text));
         return;
     }
-    if (char* out = reserve(name.size() + 4 + xmlnumber::kMaxLength)) {
+    if (char* out = reserve(size + 4 + xmlnumber::kMaxLength)) {
         *out++ = ' ';
-        out = copyBytes(out, name.data(), name.size());
+        out = copyBytes(out, name, size);
         *out++ = '=';
         *out++ = '"';
-        out = xmlnumber::format(out, smallZeroed(value));
+        out = formatNumber(out, smallZeroed(value));
         *out++ = '"';
         cursor = out;
     }
 }
 
-void XMLWriter::WriteBoolAttribute(const std::string& name, bool value) {
+void XMLWriter::writeBoolAttribute(const char* name, std::size_t size, bool value) {
     if (value)
-        putAttribute(name, "true", 4);
+        putAttribute(name, size, "true", 4);
     else
-        putAttribute(name, "false", 5);
+        putAttribute(name, size, "false", 5);
 }
 
-void XMLWriter::WriteTextElement(const std::string& name, const std::string& text) {
-    if (name.size() <= kDirectLimit && text.size() <= kDirectLimit / kEscapeGrowth) {
-        char* out = reserve(2 * name.size() + 5 + kEscapeGrowth * text.size() + kEscapeSlack);
+void XMLWriter::writeTextElement(const char* name, std::size_t size, const std::string& text) {
+    if (size <= kDirectLimit && text.size() <= kDirectLimit / kEscapeGrowth) {
+        char* out = reserve(2 * size + 5 + kEscapeGrowth * text.size() + kEscapeSlack);
         if (out == nullptr)
             return;
         *out++ = '<';
-        out = copyBytes(out, name.data(), name.size());
+        out = copyBytes(out, name, size);
         *out++ = '>';
-        out = escapeAsciiInto(out, text.data(), text.size(), kContentEscapes);
+        out = escapeInto(out, text.data(), text.size(), false);
         if (out != nullptr) {
             *out++ = '<';
             *out++ = '/';
-            out = copyBytes(out, name.data(), name.size());
+            out = copyBytes(out, name, size);
             *out++ = '>';
             *out++ = '\n';
             cursor = out;
             return;
         }
     }
-    putAround("<", 1, name, ">", 1);
+    putAround("<", 1, name, size, ">", 1);
     putEscaped(text, false);
-    WriteEndTag(name);
+    writeEndTag(name, size);
 }
 
-void XMLWriter::WriteNumberElement(const std::string& name, double value) {
-    if (name.size() > kDirectLimit) {
-        putAround("<", 1, name, ">", 1);
+void XMLWriter::writeNumberElement(const char* name, std::size_t size, double value) {
+    if (size > kDirectLimit) {
+        putAround("<", 1, name, size, ">", 1);
         if (char* out = reserve(xmlnumber::kMaxLength))
-            cursor = xmlnumber::format(out, value);
-        WriteEndTag(name);
+            cursor = formatNumber(out, value);
+        writeEndTag(name, size);
         return;
     }
-    if (char* out = reserve(2 * name.size() + 5 + xmlnumber::kMaxLength)) {
+    if (char* out = reserve(2 * size + 5 + xmlnumber::kMaxLength)) {
         *out++ = '<';
-        out = copyBytes(out, name.data(), name.size());
+        out = copyBytes(out, name, size);
         *out++ = '>';
-        out = xmlnumber::format(out, value);
+        out = formatNumber(out, value);
         *out++ = '<';
         *out++ = '/';
-        out = copyBytes(out, name.data(), name.size());
+        out = copyBytes(out, name, size);
         *out++ = '>';
         *out++ = '\n';
         cursor = out;
     }
 }
 
-void XMLWriter::WriteNumberListElement(const std::string& name, const std::vector<double>& values) {
-    WriteNumberListElement(name, values.data(), values.size());
-}
-
-void XMLWriter::WriteNumberListElement(const std::string& name, const double* values, std::size_t count) {
-    putAround("<", 1, name, ">", 1);
+void XMLWriter::writeNumberListElement(const char* name, std::size_t size, const double* values,
+                                       std::size_t count) {
+    putAround("<", 1, name, size, ">", 1);
     // One reservation for a block of numbers; the blank goes before every number but the first.
     constexpr std::size_t kBlock = kDirectLimit / kNumberRoom;
     for (std::size_t start = 0; start < count; start += kBlock) {
@@ -546,16 +615,16 @@ void XMLWriter::WriteNumberListElement(const std::string& name, const double* va
         for (std::size_t i = start; i < end; ++i) {
             *out = ' ';
             out += i > 0 ? 1 : 0;
-            out = xmlnumber::format(out, smallZeroed(values[i]));
+            out = formatNumber(out, smallZeroed(values[i]));
         }
         cursor = out;
     }
-    WriteEndTag(name);
+    writeEndTag(name, size);
 }
 
-void XMLWriter::WriteTripleElement(const std::string& name, double x, double y, double z) {
+void XMLWriter::writeTripleElement(const char* name, std::size_t size, double x, double y, double z) {
     const double values[3] = {x, y, z};
-    WriteNumberListElement(name, values, 3);
+    writeNumberListElement(name, size, values, 3);
 }
 
 std::string XMLWriter::EscapeText(const std::string& text) {

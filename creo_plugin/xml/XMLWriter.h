@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +10,8 @@
 // Streaming writer of the multibody import description: one line per tag (LF only, no indentation),
 // no document model in memory. Names pass unchanged; attribute values and text contents are turned
 // from the local code page into UTF-8 and escaped; numbers never follow the process locale.
+// A writer learns what the local code page's single bytes beyond ASCII become when it first meets one,
+// so a description is written in one code page.
 //
 // The writer does not check nesting: each caller closes what it opened, in order.
 //
@@ -35,29 +38,104 @@ class XMLWriter {
     bool Close();
     const std::string& FileName() const { return fileName; }
 
+    // Every name may be given as a std::string or as a C string (the vocabulary's constants), which
+    // is written without a copy; a null C string writes nothing and marks the writer failed.
+
     // "<name"; attributes follow, then CloseStartTag or CloseEmptyElement.
-    void OpenStartTag(const std::string& name);
+    void OpenStartTag(const std::string& name) { openStartTag(name.data(), name.size()); }
+    void OpenStartTag(const char* name) {
+        if (acceptName(name))
+            openStartTag(name, std::strlen(name));
+    }
     void CloseStartTag();
     void CloseEmptyElement();
-    void WriteStartTag(const std::string& name);
-    void WriteEndTag(const std::string& name);
+    void WriteStartTag(const std::string& name) { writeStartTag(name.data(), name.size()); }
+    void WriteStartTag(const char* name) {
+        if (acceptName(name))
+            writeStartTag(name, std::strlen(name));
+    }
+    void WriteEndTag(const std::string& name) { writeEndTag(name.data(), name.size()); }
+    void WriteEndTag(const char* name) {
+        if (acceptName(name))
+            writeEndTag(name, std::strlen(name));
+    }
 
-    void WriteStringAttribute(const std::string& name, const std::string& text);
+    void WriteStringAttribute(const std::string& name, const std::string& text) {
+        putEscapedAttribute(name.data(), name.size(), text.data(), text.size());
+    }
+    void WriteStringAttribute(const char* name, const std::string& text) {
+        if (acceptName(name))
+            putEscapedAttribute(name, std::strlen(name), text.data(), text.size());
+    }
     // A null text is written as an empty value.
-    void WriteStringAttribute(const std::string& name, const char* text);
-    void WriteIntAttribute(const std::string& name, int value);
+    void WriteStringAttribute(const std::string& name, const char* text) {
+        putEscapedAttribute(name.data(), name.size(), text, text == nullptr ? 0 : std::strlen(text));
+    }
+    void WriteStringAttribute(const char* name, const char* text) {
+        if (acceptName(name))
+            putEscapedAttribute(name, std::strlen(name), text, text == nullptr ? 0 : std::strlen(text));
+    }
+    void WriteIntAttribute(const std::string& name, int value) {
+        writeIntAttribute(name.data(), name.size(), value);
+    }
+    void WriteIntAttribute(const char* name, int value) {
+        if (acceptName(name))
+            writeIntAttribute(name, std::strlen(name), value);
+    }
     // Values below 1e-16 in magnitude are written 0.
-    void WriteDoubleAttribute(const std::string& name, double value);
-    void WriteBoolAttribute(const std::string& name, bool value);
+    void WriteDoubleAttribute(const std::string& name, double value) {
+        writeDoubleAttribute(name.data(), name.size(), value);
+    }
+    void WriteDoubleAttribute(const char* name, double value) {
+        if (acceptName(name))
+            writeDoubleAttribute(name, std::strlen(name), value);
+    }
+    void WriteBoolAttribute(const std::string& name, bool value) {
+        writeBoolAttribute(name.data(), name.size(), value);
+    }
+    void WriteBoolAttribute(const char* name, bool value) {
+        if (acceptName(name))
+            writeBoolAttribute(name, std::strlen(name), value);
+    }
 
     // "<name>text</name>"; TAB, LF and CR stay as they are in element content.
-    void WriteTextElement(const std::string& name, const std::string& text);
+    void WriteTextElement(const std::string& name, const std::string& text) {
+        writeTextElement(name.data(), name.size(), text);
+    }
+    void WriteTextElement(const char* name, const std::string& text) {
+        if (acceptName(name))
+            writeTextElement(name, std::strlen(name), text);
+    }
     // The value exactly as FormatNumber writes it (no small-value rule).
-    void WriteNumberElement(const std::string& name, double value);
+    void WriteNumberElement(const std::string& name, double value) {
+        writeNumberElement(name.data(), name.size(), value);
+    }
+    void WriteNumberElement(const char* name, double value) {
+        if (acceptName(name))
+            writeNumberElement(name, std::strlen(name), value);
+    }
     // The values separated by single blanks, each below 1e-16 in magnitude written 0.
-    void WriteNumberListElement(const std::string& name, const std::vector<double>& values);
-    void WriteNumberListElement(const std::string& name, const double* values, std::size_t count);
-    void WriteTripleElement(const std::string& name, double x, double y, double z);
+    void WriteNumberListElement(const std::string& name, const std::vector<double>& values) {
+        writeNumberListElement(name.data(), name.size(), values.data(), values.size());
+    }
+    void WriteNumberListElement(const char* name, const std::vector<double>& values) {
+        if (acceptName(name))
+            writeNumberListElement(name, std::strlen(name), values.data(), values.size());
+    }
+    void WriteNumberListElement(const std::string& name, const double* values, std::size_t count) {
+        writeNumberListElement(name.data(), name.size(), values, count);
+    }
+    void WriteNumberListElement(const char* name, const double* values, std::size_t count) {
+        if (acceptName(name))
+            writeNumberListElement(name, std::strlen(name), values, count);
+    }
+    void WriteTripleElement(const std::string& name, double x, double y, double z) {
+        writeTripleElement(name.data(), name.size(), x, y, z);
+    }
+    void WriteTripleElement(const char* name, double x, double y, double z) {
+        if (acceptName(name))
+            writeTripleElement(name, std::strlen(name), x, y, z);
+    }
 
     // The text converted from the local code page to UTF-8 and escaped for an attribute value:
     // the five entities, TAB, LF and CR as character references, other characters that XML cannot
@@ -71,6 +149,32 @@ class XMLWriter {
         void operator()(std::FILE* file) const;
     };
 
+    // What the local code page's bytes beyond ASCII become, learnt from the toolkit's conversion on the
+    // first such byte a writer meets.
+    struct LocalBytes;
+    // The texts of numbers written lately, by value.
+    struct RecentNumbers;
+
+    // False for a null name, which marks an opened writer failed.
+    bool acceptName(const char* name) {
+        if (name != nullptr)
+            return true;
+        rejectName();
+        return false;
+    }
+    void rejectName();
+
+    void openStartTag(const char* name, std::size_t size);
+    void writeStartTag(const char* name, std::size_t size);
+    void writeEndTag(const char* name, std::size_t size);
+    void writeIntAttribute(const char* name, std::size_t size, int value);
+    void writeDoubleAttribute(const char* name, std::size_t size, double value);
+    void writeBoolAttribute(const char* name, std::size_t size, bool value);
+    void writeTextElement(const char* name, std::size_t size, const std::string& text);
+    void writeNumberElement(const char* name, std::size_t size, double value);
+    void writeNumberListElement(const char* name, std::size_t size, const double* values, std::size_t count);
+    void writeTripleElement(const char* name, std::size_t size, double x, double y, double z);
+
     // Room for `size` more bytes in the buffer (flushing it when it lacks them), or nullptr when
     // nothing can be written; the caller moves `cursor` past what it wrote.
     char* reserve(std::size_t size);
@@ -81,15 +185,21 @@ class XMLWriter {
     void put(const char* data, std::size_t size);
     void put(const std::string& text) { put(text.data(), text.size()); }
     // `before`, the name and `after` in one step.
-    void putAround(const char* before, std::size_t beforeSize, const std::string& name, const char* after,
-                   std::size_t afterSize);
+    void putAround(const char* before, std::size_t beforeSize, const char* name, std::size_t nameSize,
+                   const char* after, std::size_t afterSize);
     void putEscaped(const std::string& localText, bool attribute);
+    // The text escaped into `out`, which has room for it (see XMLWriter.cpp), converted byte by byte
+    // where the local code page allows; the end, or nullptr when the text needs the whole conversion.
+    char* escapeInto(char* out, const char* text, std::size_t size, bool attribute);
+    void learnLocalBytes();
     // ` name="text"` with the text escaped.
-    void putEscapedAttribute(const std::string& name, const char* text, std::size_t size);
-    void openAttribute(const std::string& name);
+    void putEscapedAttribute(const char* name, std::size_t nameSize, const char* text, std::size_t size);
+    void openAttribute(const char* name, std::size_t nameSize);
     // ` name="value"` in one step; the value is written as it is.
-    void putAttribute(const std::string& name, const char* value, std::size_t valueSize);
+    void putAttribute(const char* name, std::size_t nameSize, const char* value, std::size_t valueSize);
     void flushBuffer();
+    // xmlnumber::format, through recentNumbers.
+    char* formatNumber(char* out, double value);
 
     std::unique_ptr<std::FILE, FileCloser> stream;
     std::string fileName;
@@ -101,4 +211,7 @@ class XMLWriter {
     bool opened = false;
     bool failed = false;
     bool closed = false;
+    std::unique_ptr<LocalBytes> localBytes;
+    std::unique_ptr<RecentNumbers> recentNumbers;
+    bool localBytesLearnt = false;
 };

@@ -40,6 +40,24 @@ const Prescribed prescribed[] = {
      "Inventor names an occurrence MODEL:n, n counting that model in its assembly"},
     {"inventor", "*", "name models", "Inventor names a model by its document, file extension included"},
     {"inventor", "*", "frames", "The description gives frames in the Creo and SolidWorks roads only"},
+    {"inventor", "mixed_units", "joint MIXED_UNITS BRACKET/ANGLE|FRAME",
+     "Creo welds a component it holds as fully constrained; Inventor writes the one mate placing it, a "
+     "planar joint"},
+    {"inventor", "robot_arm", "joint ROBOT_ARM BASE:1|CABLE_CLIP:1",
+     "Creo writes no constraints for an unregenerated component; Inventor writes its constraints"},
+    {"inventor", "robot_arm", "joint UPPER_ARM_ASM ELBOW_PIN|WRIST/HOUSING",
+     "A concentric is an Inventor insert, which adds the plane constraint of its circles: revolute, not "
+     "cylindrical"},
+    {"inventor", "*", "colour bytes",
+     "Inventor's colour getters give bytes, which the exporter divides by 255"},
+    {"inventor", "robot_arm", "opacity of specular CAMERA",
+     "Creo writes opacity 1 on specular and emissive, Inventor the style's opacity on all four"},
+    {"inventor", "robot_arm", "opacity of emissive CAMERA",
+     "Creo writes opacity 1 on specular and emissive, Inventor the style's opacity on all four"},
+    {"solidworks", "*", "specular",
+     "Creo gives the highlight colour times its coefficient, SolidWorks the part's colour times it"},
+    {"solidworks", "robot_arm", "opacity of emissive CAMERA",
+     "Creo writes opacity 1 on emissive, SolidWorks 1 - transparency on all four colours"},
     {"solidworks", "mixed_units", "joint MIXED_UNITS BRACKET/ANGLE|FRAME",
      "Creo welds a component it holds as fully constrained; SolidWorks writes the one mate placing it, a "
      "planar joint"},
@@ -155,6 +173,7 @@ class Comparison {
                 differ("centre of mass", a.name, text(a.centre) + "and " + text(b.centre));
             if (!close(a.inertia, b.inertia, std::max(largest(a.inertia), largest(b.inertia))))
                 differ("inertia", a.name, text(a.inertia) + "and " + text(b.inertia));
+            visuals(a, b);
             checkFile("creo", a, creoFiles);
             checkFile(road_, b, otherFiles);
         }
@@ -270,6 +289,40 @@ class Comparison {
     std::string otherPlace(const std::string& where, const std::string& name) const {
         const auto found = otherNames_.find(where);
         return (found == otherNames_.end() ? where : found->second) + "/" + name;
+    }
+
+    // Colours by element: each group of four that differs is a difference of its own.
+    void visuals(const RoadPart& a, const RoadPart& b) {
+        if (a.hasVisual != b.hasVisual) {
+            differ("visual properties", a.name, b.hasVisual ? "written only by " + road_ : "none written");
+            return;
+        }
+        static const char* const colours[] = {"ambient", "diffuse", "specular", "emissive"};
+        for (std::size_t colour = 0; colour < 4; ++colour) {
+            bool same = true, sameInBytes = true, sameColour = true;
+            for (std::size_t i = colour * 4; i < colour * 4 + 4; ++i) {
+                const double x = a.visual[i], y = b.visual[i];
+                same = same && std::fabs(x - y) <= tolerance;
+                // Colour components as bytes; the opacity is no byte.
+                const double inBytes = i % 4 == 3 ? x : std::round(x * 255) / 255;
+                sameInBytes = sameInBytes && std::fabs(inBytes - y) <= tolerance;
+                sameColour = sameColour && (i % 4 == 3 || std::fabs(x - y) <= tolerance);
+            }
+            if (same)
+                continue;
+            const std::string detail =
+                text(std::array<double, 4>{a.visual[colour * 4], a.visual[colour * 4 + 1],
+                                           a.visual[colour * 4 + 2], a.visual[colour * 4 + 3]});
+            if (sameInBytes)
+                differ("colour bytes", a.name, colours[colour]);
+            else if (sameColour && (colour == 2 || colour == 3))
+                differ("opacity of " + std::string(colours[colour]), a.name, detail);
+            else
+                differ(colours[colour], a.name, detail);
+        }
+        if (std::fabs(a.visual[16] - b.visual[16]) > tolerance)
+            differ("shininess", a.name,
+                   std::to_string(a.visual[16]) + " and " + std::to_string(b.visual[16]));
     }
 
     void matchParts(const std::vector<RoadInstance>& creo, const std::vector<RoadInstance>& other,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <locale>
@@ -111,6 +113,54 @@ TEST_F(XMLWriterTest, NumbersFollowTheSmallValueRuleOnlyInAttributesListsAndTrip
     expected += "</r>\n";
     pugi::xml_document document;
     EXPECT_EQ(readParsed(file, document), expected);
+}
+
+// The writer remembers the texts of numbers it wrote lately: far more values than it remembers, met
+// again in a shuffled order, and values whose bits differ only slightly (zero and negative zero, NaN
+// payloads, the longest texts), must each keep their own text.
+TEST_F(XMLWriterTest, RepeatedNumbersKeepTheirOwnTexts) {
+    std::vector<double> values;
+    for (const NumberCase& c : kNumbers)
+        values.push_back(c.value);
+    values.push_back(-std::numeric_limits<double>::min());
+    values.push_back(std::nextafter(1.0, 2.0));
+    // Either side of the small-value rule's bound.
+    values.push_back(std::nextafter(1e-16, 0.0));
+    values.push_back(-std::nextafter(1e-16, 1.0));
+    std::uint64_t payloadBits = 0x7FF8000000000001ULL;
+    double payloadNaN;
+    std::memcpy(&payloadNaN, &payloadBits, sizeof payloadNaN);
+    values.push_back(payloadNaN);
+    std::mt19937_64 random(21);
+    for (int i = 0; i < 3000; ++i) {
+        const std::uint64_t bits = random();
+        double value;
+        std::memcpy(&value, &bits, sizeof value);
+        values.push_back(i % 2 == 0 ? value : static_cast<double>(bits % 1000) / 8.0);
+    }
+    std::vector<double> order;
+    for (int round = 0; round < 3; ++round) {
+        std::vector<double> copy = values;
+        std::shuffle(copy.begin(), copy.end(), random);
+        order.insert(order.end(), copy.begin(), copy.end());
+    }
+    const auto small = [](double v) { return XMLWriter::FormatNumber(std::fabs(v) < 1e-16 ? 0.0 : v); };
+    const std::string file = path("repeated.xml");
+    std::string expected = kDeclaration;
+    {
+        XMLWriter writer(file);
+        for (std::size_t i = 0; i + 1 < order.size(); i += 2) {
+            writer.OpenStartTag("a");
+            writer.WriteDoubleAttribute("v", order[i]);
+            writer.CloseEmptyElement();
+            writer.WriteNumberElement("n", order[i + 1]);
+            writer.WriteNumberListElement("l", &order[i], 2);
+            expected += "<a v=\"" + small(order[i]) + "\"/>\n<n>" + XMLWriter::FormatNumber(order[i + 1]) +
+                        "</n>\n<l>" + small(order[i]) + " " + small(order[i + 1]) + "</l>\n";
+        }
+        ASSERT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(read(file), expected);
 }
 
 // The writer has its own conversion for common magnitudes; the standard library's "%.17g" is the
@@ -658,6 +708,114 @@ TEST_F(XMLWriterTest, WritingAfterCloseIsReported) {
         EXPECT_FALSE(writer.Good());
         EXPECT_FALSE(writer.Close());
         EXPECT_EQ(read(file), sampleCopies(copies));
+    }
+}
+
+// Every call once, with names of the type given: C strings are written without a copy into a
+// std::string, and must give the same bytes.
+template <class Name>
+void writeEveryCall(XMLWriter& writer, const Name& element, const Name& attribute) {
+    const std::vector<double> values = {0.5, 1e-17, -2.0};
+    writer.OpenStartTag(element);
+    writer.WriteStringAttribute(attribute, std::string("a<b"));
+    writer.WriteStringAttribute(attribute, "c&d");
+    writer.WriteIntAttribute(attribute, -7);
+    writer.WriteDoubleAttribute(attribute, 0.1);
+    writer.WriteBoolAttribute(attribute, true);
+    writer.CloseStartTag();
+    writer.WriteStartTag(element);
+    writer.WriteTextElement(element, "x>y");
+    writer.WriteNumberElement(element, 1e-17);
+    writer.WriteNumberListElement(element, values);
+    writer.WriteNumberListElement(element, values.data(), values.size());
+    writer.WriteTripleElement(element, 1.0, 2.5, -0.0);
+    writer.WriteEndTag(element);
+    writer.WriteEndTag(element);
+}
+
+TEST_F(XMLWriterTest, CStringNamesWriteWhatStringNamesWrite) {
+    // Short names, and one too long for a string's own storage.
+    const std::string names[] = {"e", "VisualProperties", std::string(300, 'n')};
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name.size());
+        const std::string fromStrings = path("strings.xml");
+        const std::string fromCStrings = path("cstrings.xml");
+        {
+            XMLWriter writer(fromStrings);
+            writeEveryCall(writer, name, name);
+            ASSERT_TRUE(writer.Close());
+        }
+        {
+            XMLWriter writer(fromCStrings);
+            writeEveryCall(writer, name.c_str(), name.c_str());
+            ASSERT_TRUE(writer.Close());
+        }
+        EXPECT_EQ(read(fromCStrings), read(fromStrings));
+    }
+}
+
+// A null name cannot be written soundly: nothing of the call is written and the writer reports the
+// failure, whichever call it was given to.
+TEST_F(XMLWriterTest, NullNameIsReportedAndWritesNothing) {
+    const char* const null = nullptr;
+    const std::vector<std::function<void(XMLWriter&)>> calls = {
+        [&](XMLWriter& w) { w.OpenStartTag(null); },
+        [&](XMLWriter& w) { w.WriteStartTag(null); },
+        [&](XMLWriter& w) { w.WriteEndTag(null); },
+        [&](XMLWriter& w) { w.WriteStringAttribute(null, std::string("v")); },
+        [&](XMLWriter& w) { w.WriteStringAttribute(null, "v"); },
+        [&](XMLWriter& w) { w.WriteIntAttribute(null, 1); },
+        [&](XMLWriter& w) { w.WriteDoubleAttribute(null, 1.5); },
+        [&](XMLWriter& w) { w.WriteBoolAttribute(null, false); },
+        [&](XMLWriter& w) { w.WriteTextElement(null, "t"); },
+        [&](XMLWriter& w) { w.WriteNumberElement(null, 2.0); },
+        [&](XMLWriter& w) { w.WriteNumberListElement(null, std::vector<double>{1.0}); },
+        [&](XMLWriter& w) { w.WriteTripleElement(null, 1.0, 2.0, 3.0); },
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string file = path("null_name.xml");
+        XMLWriter writer(file);
+        writer.WriteStartTag("a");
+        calls[i](writer);
+        EXPECT_FALSE(writer.Good());
+        writer.WriteEndTag("a");
+        EXPECT_FALSE(writer.Close());
+        EXPECT_EQ(read(file), kDeclaration + "<a>\n</a>\n");
+    }
+}
+
+// Bytes beyond ASCII are converted one at a time where the code page gives each its own character,
+// and the whole text is converted where a byte only begins one: both must agree with converting the
+// whole text, for every byte alone and next to others, in single-byte and multi-byte code pages.
+TEST_F(XMLWriterTest, EveryByteBeyondAsciiIsConvertedAsTheWholeTextWouldBe) {
+    for (const char* codePageName : {"Windows-1252", "Shift_JIS", "UTF-8"}) {
+        SCOPED_TRACE(codePageName);
+        platform::ScopedCodePage codePage(codePageName);
+        std::vector<std::string> texts;
+        for (int b = 0x80; b < 0x100; ++b) {
+            const std::string byte(1, static_cast<char>(b));
+            // 0xB1 is a character of its own in both local code pages; 0x5C may be a trail byte.
+            texts.push_back("a" + byte + "b");
+            texts.push_back(byte + "\xB1\x5C");
+            texts.push_back("\xB1" + byte + "\x5C" + byte);
+        }
+        const std::string file = path("bytes.xml");
+        std::string expected = kDeclaration;
+        {
+            XMLWriter writer(file);
+            for (const std::string& text : texts) {
+                writer.OpenStartTag("v");
+                writer.WriteStringAttribute("s", text);
+                writer.CloseStartTag();
+                writer.WriteTextElement("t", text);
+                writer.WriteEndTag("v");
+                const std::string escaped = XMLWriter::EscapeText(text);
+                expected += "<v s=\"" + escaped + "\">\n<t>" + escaped + "</t>\n</v>\n";
+            }
+            ASSERT_TRUE(writer.Close());
+        }
+        EXPECT_EQ(read(file), expected);
     }
 }
 

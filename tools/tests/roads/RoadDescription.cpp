@@ -238,6 +238,14 @@ RoadDescription readRoadDescription(const std::string& path) {
         entry.inertia = scaled<6>(mass.child("Inertia"), units.mass * units.length * units.length,
                                   entry.name + " Inertia");
         entry.geometryFile = part.child("GeometryFile").attribute("name").value();
+        if (const pugi::xml_node visual = part.child("VisualProperties")) {
+            entry.hasVisual = true;
+            std::size_t at = 0;
+            for (const char* colour : {"Ambient", "Diffuse", "Specular", "Emissive"})
+                for (const char* component : {"r", "g", "b", "a"})
+                    entry.visual[at++] = visual.child(colour).attribute(component).as_double();
+            entry.visual[at] = scaled<1>(visual.child("Shininess"), 1.0, entry.name + " Shininess")[0];
+        }
         description.modelNames[part.attribute("uid").value()] = entry.name;
         readFrames(part, units.length, description);
         description.parts[part.attribute("uid").value()] = entry;

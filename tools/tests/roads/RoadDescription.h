@@ -19,12 +19,17 @@ struct RoadInstance {
     std::vector<RoadInstance> children;
 };
 
+// Ambient, diffuse, specular and emissive r, g, b, a, then the shininess.
+using RoadVisual = std::array<double, 17>;
+
 struct RoadPart {
     std::string name;
     double mass = 0;                  // kilograms
     std::array<double, 3> centre{};   // metres
     std::array<double, 6> inertia{};  // kg m², xx yy zz yz zx xy
     std::string geometryFile;
+    bool hasVisual = false;
+    RoadVisual visual{};
 };
 
 // An exported coordinate system, in its model's coordinates.
