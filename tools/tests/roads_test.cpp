@@ -66,14 +66,6 @@ const Prescribed prescribed[] = {
      "statuses"},
     {"solidworks", "robot_arm", "joint ROBOT_ARM BASE|CABLE_CLIP",
      "Creo writes no constraints for an unregenerated component; SolidWorks writes its mates"},
-    {"inventor", "mixed_units", "joint MIXED_UNITS BRACKET/ANGLE|FRAME",
-     "Creo welds a component it holds as fully constrained; Inventor writes the one mate placing it, a "
-     "planar joint"},
-    {"inventor", "robot_arm", "joint ROBOT_ARM BASE:1|CABLE_CLIP:1",
-     "Creo writes no constraints for an unregenerated component; Inventor writes its constraints"},
-    {"inventor", "robot_arm", "joint UPPER_ARM_ASM ELBOW_PIN|WRIST/HOUSING",
-     "A concentric constraint is an Inventor insert, which also mates the circles' planes: the plane element "
-     "written after it makes the cylinder's axis a revolute"},
 };
 
 const Prescribed* findPrescribed(const std::string& road, const std::string& example,
