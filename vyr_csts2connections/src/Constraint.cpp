@@ -147,6 +147,13 @@ const Vector3& Constraint::getPosition(unsigned int key) const {
 }
 
 const ConstraintGeometry& Constraint::getGeometryOnInstance(const std::string& instUidPath) const {
+    // Callers mostly pass a path this constraint's geometries share: no text to compare then.
+    if (&instUidPath == &geometryOne.getInstUidPath()) {
+        return geometryOne;
+    }
+    if (&instUidPath == &geometryTwo.getInstUidPath() && !geometryTwo.isOnInstanceOf(geometryOne)) {
+        return geometryTwo;
+    }
     if (instUidPath == geometryOne.getInstUidPath()) {
         return geometryOne;
     }
@@ -217,6 +224,13 @@ std::string Constraint::typeToShortString() const {
 Constraint::Type Constraint::getType(const std::string& text) {
     const auto found = s_zMapEnum.find(toLowerAscii(text));
     return found == s_zMapEnum.end() ? Unknown : found->second;
+}
+
+void Constraint::shareInstancesWith(const Constraint& other) {
+    for (G* g : {&geometryOne, &geometryTwo}) {
+        g->shareInstanceWith(other.geometryOne);
+        g->shareInstanceWith(other.geometryTwo);
+    }
 }
 
 bool Constraint::isEquivalent(const Constraint& other) const {

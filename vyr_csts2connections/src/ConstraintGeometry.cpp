@@ -88,6 +88,13 @@ const std::string& ConstraintGeometry::getInstUidPath() const {
     return instance ? instance->path : none;
 }
 
+std::shared_ptr<const std::vector<std::string>> ConstraintGeometry::sharedInstUids() const {
+    if (!instance) {
+        return nullptr;
+    }
+    return std::shared_ptr<const std::vector<std::string>>(instance, &instance->uids);
+}
+
 ConstraintGeometry::Type ConstraintGeometry::getType(const std::string& text) {
     const auto found = s_zMapEnum.find(toLowerAscii(text));
     return found == s_zMapEnum.end() ? Unknown : found->second;
@@ -131,8 +138,18 @@ std::string ConstraintGeometry::typeToShortString() const {
     }
 }
 
+bool ConstraintGeometry::isOnInstanceOf(const ConstraintGeometry& other) const {
+    return instance == other.instance || (key == other.key && getInstUidPath() == other.getInstUidPath());
+}
+
+void ConstraintGeometry::shareInstanceWith(const ConstraintGeometry& other) {
+    if (instance != other.instance && other.instance && isOnInstanceOf(other)) {
+        instance = other.instance;
+    }
+}
+
 bool ConstraintGeometry::isEquivalent(const ConstraintGeometry& other) const {
-    if (type != other.type || (instance != other.instance && getInstUidPath() != other.getInstUidPath())) {
+    if (type != other.type || !isOnInstanceOf(other)) {
         return false;
     }
     switch (type) {

@@ -6,23 +6,26 @@ namespace csts2connections {
 
 Frame::Frame() = default;
 Frame::Frame(const Transform3& transform_, const std::vector<std::string>& instUids_)
-    : transform(transform_), instUids(instUids_) {}
+    : transform(transform_), instUids(std::make_shared<const std::vector<std::string>>(instUids_)) {}
+Frame::Frame(const Transform3& transform_, SharedUids instUids_)
+    : transform(transform_), instUids(std::move(instUids_)) {}
 Frame::Frame(const Frame&) = default;
 Frame::Frame(Frame&&) noexcept = default;
 Frame& Frame::operator=(const Frame&) = default;
 Frame& Frame::operator=(Frame&&) noexcept = default;
 Frame::~Frame() = default;
 
+const std::vector<std::string>& Frame::getInstUids() const {
+    static const std::vector<std::string> none;
+    return instUids ? *instUids : none;
+}
+
 Connection::Connection(Type type_, const std::vector<Constraint>& constraints_)
-    : type(type_), constraints(constraints_), originalConstraints(constraints_) {}
+    : type(type_), constraints(constraints_) {}
 
 Connection::Connection(Type type_, const Frame& base, const Frame& follower,
                        const std::vector<Constraint>& constraints_)
-    : type(type_),
-      constraints(constraints_),
-      originalConstraints(constraints_),
-      baseFrame(base),
-      followerFrame(follower) {}
+    : type(type_), constraints(constraints_), baseFrame(base), followerFrame(follower) {}
 
 Connection::Connection(Type type_, const Frame& base, const Frame& follower, FromRules)
     : type(type_), baseFrame(base), followerFrame(follower) {}

@@ -1,44 +1,61 @@
 #pragma once
 
-#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "KeyRank.h"
 #include "vyr_csts2connections/Constraint.h"
 
 namespace vyr {
 namespace csts2connections {
 
+// Key texts are eight characters: compared as one 64-bit word, with no call to compare bytes.
+inline bool sameKeyText(std::string_view a, std::string_view b) {
+    if (a.size() != 8 || b.size() != 8) {
+        return a == b;
+    }
+    std::uint64_t wordA = 0;
+    std::uint64_t wordB = 0;
+    std::memcpy(&wordA, a.data(), 8);
+    std::memcpy(&wordB, b.data(), 8);
+    return wordA == wordB;
+}
+
 // The set of key texts of a list of constraints; equal texts count once. A list holds two or three
-// constraints, so the texts sit sorted in one vector rather than in a tree of nodes.
+// constraints, so the texts sit in one short vector; they are views of the library's table of key
+// texts, so building the set makes no text.
 class KeySet {
   public:
-    using const_iterator = std::vector<std::string>::const_iterator;
+    using const_iterator = std::vector<std::string_view>::const_iterator;
 
-    void insert(std::string key) {
-        auto at = std::lower_bound(keys_.begin(), keys_.end(), key);
-        if (at == keys_.end() || *at != key)
-            keys_.insert(at, std::move(key));
+    void reserve(std::size_t count) { keys_.reserve(count); }
+    void insert(std::string_view key) {
+        if (!contains(key))
+            keys_.push_back(key);
     }
-    const_iterator find(std::string_view key) const {
-        auto at = std::lower_bound(
-            keys_.begin(), keys_.end(), key,
-            [](const std::string& k, std::string_view text) { return std::string_view(k) < text; });
-        return at != keys_.end() && std::string_view(*at) == key ? at : keys_.end();
+    bool contains(std::string_view key) const {
+        for (std::string_view k : keys_) {
+            if (sameKeyText(k, key))
+                return true;
+        }
+        return false;
     }
     const_iterator begin() const { return keys_.begin(); }
     const_iterator end() const { return keys_.end(); }
 
   private:
-    std::vector<std::string> keys_;
+    std::vector<std::string_view> keys_;
 };
 
 inline KeySet keySetOf(const std::vector<Constraint>& list) {
     KeySet keys;
+    keys.reserve(list.size());
     for (const Constraint& c : list) {
-        keys.insert(c.getConstraintType());
+        keys.insert(keyTextOf(keyRankOf(c)));
     }
     return keys;
 }
@@ -50,13 +67,13 @@ inline bool matchesAny(const KeySet& keys,
     for (const auto& candidate : candidates) {
         bool allInKeys = true;
         for (std::string_view text : candidate) {
-            allInKeys = allInKeys && keys.find(text) != keys.end();
+            allInKeys = allInKeys && keys.contains(text);
         }
         bool allInCandidate = allInKeys;
         for (auto key = keys.begin(); allInCandidate && key != keys.end(); ++key) {
             bool found = false;
             for (std::string_view text : candidate) {
-                found = found || std::string_view(*key) == text;
+                found = found || sameKeyText(*key, text);
             }
             allInCandidate = found;
         }

@@ -43,11 +43,11 @@ void Constraints2Connections::print(const std::vector<std::string>& names) const
         for (const Constraint& c : connection.getConstraints()) {
             out << "  Name: " << c.getName() << std::endl;
         }
-        const std::vector<Constraint>& originals = connection.getOriginalConstraints();
-        if (originals.size() != connection.getConstraints().size()) {
+        const std::vector<std::string>& originals = connection.getOriginalNames();
+        if (!originals.empty()) {
             out << "  Constraints Original" << std::endl << "  --------------------" << std::endl;
-            for (const Constraint& c : originals) {
-                out << "  Name: " << c.getName() << std::endl;
+            for (const std::string& name : originals) {
+                out << "  Name: " << name << std::endl;
             }
         }
         if (connection.getType() == Connection::Unknown) {

@@ -1,4 +1,7 @@
+#include <array>
+
 #include "Failure.h"
+#include "KeyRank.h"
 #include "vyr_csts2connections/Constraints2Connections.h"
 
 namespace vyr {
@@ -6,7 +9,10 @@ namespace csts2connections {
 
 namespace {
 using G = ConstraintGeometry;
-}
+
+// Marks a key rank that names no single-constraint joint.
+constexpr int kNoSingleJoint = -1;
+}  // namespace
 
 const std::map<std::string, Connection::Type> Constraints2Connections::s_zMapSingle =
     Constraints2Connections::createSingleConstraintMap();
@@ -29,11 +35,20 @@ std::map<std::string, Connection::Type> Constraints2Connections::createSingleCon
 }
 
 Connection Constraints2Connections::processSingle(const Constraints& list) const {
-    const auto found = s_zMapSingle.find(list.front().getConstraintType());
-    if (found == s_zMapSingle.end()) {
+    // The map by key rank, so that finding a joint builds no text.
+    static const std::array<int, kKeyRankCount> byRank = [] {
+        std::array<int, kKeyRankCount> table;
+        table.fill(kNoSingleJoint);
+        for (const auto& entry : s_zMapSingle) {
+            table[keyRankOf(entry.first)] = entry.second;
+        }
+        return table;
+    }();
+    const int found = byRank[keyRankOf(list.front())];
+    if (found == kNoSingleJoint) {
         return processGeneral(list);
     }
-    switch (found->second) {
+    switch (static_cast<Connection::Type>(found)) {
         case Connection::Cylindrical:
             return createCylindricalJoint(list);
         case Connection::Planar:
@@ -75,42 +90,40 @@ Connection Constraints2Connections::processGeneral(const Constraints& list) cons
 
 // --- frames -------------------------------------------------------------------------------------
 
-Frame Constraints2Connections::computeBase(const Vector3& position, const Vector3& axis,
-                                           const std::vector<std::string>& instUids) const {
+Frame Constraints2Connections::computeBase(const Vector3& position, const Vector3& axis, const G& on) const {
     Vector3 x, y, z;
     axis.compOrthogonalBasis(x, y, z);
-    return Frame(Transform3(Quaternion(Matrix3x3(x, y, z, true)), position), instUids);
+    return Frame(Transform3(Quaternion(Matrix3x3(x, y, z, true)), position), on.sharedInstUids());
 }
 
-Frame Constraints2Connections::computeBase(const Vector3& position,
-                                           const std::vector<std::string>& instUids) const {
-    return Frame(Transform3(position), instUids);
+Frame Constraints2Connections::computeBase(const Vector3& position, const G& on) const {
+    return Frame(Transform3(position), on.sharedInstUids());
 }
 
 Frame Constraints2Connections::computeFollower(const Frame& /*base*/, const Transform3& transform,
-                                               const std::vector<std::string>& instUids) const {
-    return Frame(transform, instUids);
+                                               const G& on) const {
+    return Frame(transform, on.sharedInstUids());
 }
 
 Connection Constraints2Connections::connectionWithBase(Connection::Type type, const Frame& baseFrame,
                                                        const G& base, const G& follower) const {
     const Transform3 placement = base.getTransform().compose(baseFrame.getTransform());
     const Frame followerFrame =
-        computeFollower(baseFrame, follower.getTransform().inverseCompose(placement), follower.getInstUids());
+        computeFollower(baseFrame, follower.getTransform().inverseCompose(placement), follower);
     return Connection(type, baseFrame, followerFrame, Connection::FromRules{});
 }
 
 Connection Constraints2Connections::computeConnectionAlongZAxis(Connection::Type type,
                                                                 const Vector3& position, const Vector3& axis,
                                                                 const G& base, const G& follower) const {
-    return connectionWithBase(type, computeBase(position, axis, base.getInstUids()), base, follower);
+    return connectionWithBase(type, computeBase(position, axis, base), base, follower);
 }
 
 Connection Constraints2Connections::computeTwoAxisConnection(Connection::Type type, const Vector3& position,
                                                              const Vector3& a, const Vector3& b,
                                                              const G& base, const G& follower) const {
     const Frame baseFrame(Transform3(Quaternion(Matrix3x3(a, b, a.cross(b), true)), position),
-                          base.getInstUids());
+                          base.sharedInstUids());
     return connectionWithBase(type, baseFrame, base, follower);
 }
 
@@ -118,7 +131,7 @@ Connection Constraints2Connections::computeThreeAxisConnection(Connection::Type 
                                                                const Vector3& a, const Vector3& b,
                                                                const Vector3& c, const G& base,
                                                                const G& follower) const {
-    const Frame baseFrame(Transform3(Quaternion(Matrix3x3(a, b, c, true)), position), base.getInstUids());
+    const Frame baseFrame(Transform3(Quaternion(Matrix3x3(a, b, c, true)), position), base.sharedInstUids());
     return connectionWithBase(type, baseFrame, base, follower);
 }
 
@@ -224,22 +237,21 @@ Connection Constraints2Connections::createPerpendicularConstraint(const Constrai
     if (base == nullptr) {
         return processGeneral(list);
     }
-    return Connection(Connection::Perpendicular,
-                      computeBase(base->getPosition(), base->getAxis(), base->getInstUids()),
-                      computeBase(follower->getPosition(), follower->getAxis(), follower->getInstUids()),
+    return Connection(Connection::Perpendicular, computeBase(base->getPosition(), base->getAxis(), *base),
+                      computeBase(follower->getPosition(), follower->getAxis(), *follower),
                       Connection::FromRules{});
 }
 
 Connection Constraints2Connections::createDistanceConstraint(const Constraints& list) const {
     const G& one = list.front().getGeometryOne();
     const G& two = list.front().getGeometryTwo();
-    return Connection(Connection::Distance, computeBase(one.getPosition(), one.getInstUids()),
-                      computeBase(two.getPosition(), two.getInstUids()), Connection::FromRules{});
+    return Connection(Connection::Distance, computeBase(one.getPosition(), one),
+                      computeBase(two.getPosition(), two), Connection::FromRules{});
 }
 
 Connection Constraints2Connections::createSphericalJoint(const Constraints& list) const {
     const G& one = list.front().getGeometryOne();
-    return connectionWithBase(Connection::Spherical, computeBase(one.getPosition(), one.getInstUids()), one,
+    return connectionWithBase(Connection::Spherical, computeBase(one.getPosition(), one), one,
                               list.front().getGeometryTwo());
 }
 

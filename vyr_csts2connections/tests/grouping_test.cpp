@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "Constraints.h"
 #include "FrameReadback.h"
 #include "vyr_csts2connections/Constraints2Connections.h"
@@ -135,4 +138,62 @@ TEST(Grouping, InstancesSharingAKeyAreToldApartByPath) {
     EXPECT_EQ(revolute.getBaseFrame().getInstUids(), (std::vector<std::string>{"Aa"}));
     EXPECT_EQ(revolute.getFollowerFrame().getInstUids(), (std::vector<std::string>{"BB"}));
     EXPECT_TRUE(C::isParallel(axisOf(worldPlacement(group, revolute.getBaseFrame()), Vector3::K()), z));
+}
+
+// Enough pairs that the stored constraints span several chunks and the group index grows many
+// times, each pair's two constraints added in separate rounds: every pair keeps exactly its own
+// two, in the order added, and the connections come in key-text order.
+TEST(Grouping, ManyPairsAddedInRoundsKeepTheirOwnConstraints) {
+    const Vector3 p(1, 0.5, 0), z(0, 0, 1);
+    const Transform3 ta = instanceA().placement, tb = instanceB().placement;
+    const int pairs = 1500;
+    std::vector<C> firsts, seconds;
+    for (int i = 0; i < pairs; ++i) {
+        const Pair pair{named("a" + std::to_string(i), ta), named("b" + std::to_string(i), tb)};
+        firsts.push_back(lineCn("pin " + std::to_string(i), p, z, false, pair));
+        seconds.push_back(planeCn("face " + std::to_string(i), Vector3(0, 0, 2), z, i % 2 == 1, pair));
+    }
+    Constraints2Connections engine;
+    for (const C& c : firsts) {
+        engine.add(c);
+    }
+    for (C c : seconds) {
+        engine.add(std::move(c));
+    }
+    engine.computeConnections();
+    ASSERT_EQ(engine.getConnections().size(), static_cast<std::size_t>(pairs));
+
+    // Group text, then the smaller path (A's, geometry one of each pin), then the pin's name.
+    std::vector<std::tuple<std::string, std::string, std::string>> expected;
+    for (const C& c : firsts) {
+        expected.emplace_back(groupText(c), c.getGeometryOne().getInstUidPath(), c.getName());
+    }
+    std::sort(expected.begin(), expected.end());
+    for (int i = 0; i < pairs; ++i) {
+        const Connection& connection = engine.getConnections()[i];
+        const std::string pin = std::get<2>(expected[i]);
+        ASSERT_EQ(namesOf(connection), (std::vector<std::string>{pin, "face " + pin.substr(4)})) << i;
+        EXPECT_EQ(connection.getTypeName(), "Revolute");
+    }
+}
+
+// A connection copied out stays whole after its engine is gone: its frames' instance uids and its
+// constraints are its own.
+TEST(Grouping, ConnectionsOutliveTheirEngine) {
+    const Vector3 p(1, 0.5, 0), z(0, 0, 1);
+    std::vector<Connection> kept;
+    {
+        Constraints2Connections engine;
+        engine.add(lineCn("pin", p, z));
+        engine.add(lineCn("pin again", p, z));
+        engine.add(planeCn("face", Vector3(0, 0, 2), z, true));
+        engine.computeConnections();
+        kept = engine.getConnections();
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].getTypeName(), "Revolute");
+    EXPECT_EQ(namesOf(kept[0]), (std::vector<std::string>{"pin", "face"}));
+    EXPECT_EQ(kept[0].getBaseFrame().getInstUids(), instanceA().uids);
+    EXPECT_EQ(kept[0].getFollowerFrame().getInstUids(), instanceB().uids);
+    EXPECT_EQ(kept[0].getConstraints()[1].getGeometryOne().getInstUids(), instanceB().uids);
 }

@@ -72,21 +72,21 @@ class VYR_VISIBLE Connection {
   private:
     friend class Constraints2Connections;
 
-    // A connection of the rules; the engine fills in the constraints it was made of and the
-    // group's original constraints afterwards, moving them in where it can.
+    // A connection of the rules; the engine fills in the constraints it was made of afterwards.
     struct FromRules {};
     Connection(Type type, const Frame& baseFrame, const Frame& followerFrame, FromRules);
 
-    const std::vector<Constraint>& getOriginalConstraints() const { return originalConstraints; }
-    void setConstraints(std::vector<Constraint> used, std::vector<Constraint> group) {
+    // The names of the group's constraints when some of them were left out; empty otherwise.
+    const std::vector<std::string>& getOriginalNames() const { return originalNames; }
+    void setConstraints(std::vector<Constraint> used, std::vector<std::string> groupNames) {
         constraints = std::move(used);
-        originalConstraints = std::move(group);
+        originalNames = std::move(groupNames);
     }
 
     Type type;
     ConstraintsToConnectionStatus status = Success;
     std::vector<Constraint> constraints;
-    std::vector<Constraint> originalConstraints;
+    std::vector<std::string> originalNames;
     Frame baseFrame;
     Frame followerFrame;
     bool isTranslated = true;

@@ -56,8 +56,16 @@ class VYR_VISIBLE ConstraintGeometry {
     friend class Constraints2Connections;
 
     std::string typeToShortString() const;
+    // The uids, shared with every copy of this geometry (null for a geometry moved from).
+    std::shared_ptr<const std::vector<std::string>> sharedInstUids() const;
     void setType(Type newType) { type = newType; }
     bool isEquivalent(const ConstraintGeometry& other) const;
+    // True when both lie on one instance path; the keys tell most unequal paths apart cheaply.
+    bool isOnInstanceOf(const ConstraintGeometry& other) const;
+    // Takes over other's record of the instance when both name the same path, so that geometries
+    // of one instance share one record: later comparisons compare addresses, and the records the
+    // engine reads stay few.
+    void shareInstanceWith(const ConstraintGeometry& other);
     static std::map<std::string, Type> createEnumMap();
 
     static const std::map<std::string, Type> s_zMapEnum;

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <utility>
 #include <string>
 #include <string_view>
@@ -11,11 +11,19 @@
 #include "vyr_csts2connections/Connection.h"
 #include "vyr_csts2connections/Constraint.h"
 #include "vyr_csts2connections/ConstraintKey.h"
+#include "vyr_csts2connections/ConstraintStore.h"
+#include "vyr_csts2connections/GroupIndex.h"
 
 namespace vyr {
 namespace csts2connections {
 
-class KeyTextTable;
+// One constraint of a group as the engine's redundancy pass sees it: its key rank (the key text as
+// a number that sorts as the text does), and whether it is still in.
+struct FiledConstraint {
+    std::uint16_t rank;
+    const Constraint* constraint;
+    bool live;
+};
 
 // Files constraints by the pair of instances they join and turns each pair's group into one
 // Connection: duplicates and redundant constraints are dropped, then the rules for one, two or
@@ -32,7 +40,8 @@ class VYR_VISIBLE Constraints2Connections {
     void add(const Constraint& constraint);
     void add(Constraint&& constraint);
     // Appends one connection per group, in group order. Throws std::string when a rule asks a
-    // constraint for a geometry on an instance it does not touch.
+    // constraint for a geometry on an instance it does not touch; the connections are then left as
+    // they were.
     void computeConnections();
     const std::vector<Connection>& getConnections() const { return connections; }
     // Writes the report of the connections to standard output; names[i] names connection i.
@@ -49,19 +58,19 @@ class VYR_VISIBLE Constraints2Connections {
     };
     struct Group {
         GroupOrder order;
-        ConstraintKey key;  // of the first constraint added
-        std::vector<Constraint> constraints;
+        ConstraintKey key;                 // of the first constraint added
+        std::vector<std::size_t> members;  // indices in `stored`, in the order added
     };
     using Constraints = std::vector<Constraint>;
 
-    Connection computeConnection(const Constraints& group) const;
-    // Fills `reduced` and returns true when a duplicate or redundant constraint was left out;
-    // otherwise the group stands as it is and `reduced` stays empty.
-    bool removeRedundant(const Constraints& group, Constraints& reduced) const;
-    bool removeIfParallel(KeyTextTable& map, std::string_view reference, std::string_view other,
-                          bool coaxialOnly) const;
-    bool removeIfParallel(KeyTextTable& map, std::string_view other, const Constraint& reference,
-                          bool coaxialOnly) const;
+    using Members = std::vector<FiledConstraint>;
+    // `scratch` is the caller's, reused from group to group.
+    Connection computeConnection(const Group& group, Members& scratch) const;
+    // Sorts the members by key rank (group order within a rank), clears `live` on each duplicate or
+    // redundant one and returns whether any was.
+    bool removeRedundant(Members& members) const;
+    // Puts the stored constraint at `index` into its group.
+    void file(std::size_t index);
     // The group joining the two instance paths (in either order), made empty at the end when new.
     Group& groupFor(const Constraint& constraint);
 
@@ -81,11 +90,10 @@ class VYR_VISIBLE Constraints2Connections {
     Connection createUniversalJoint(const Constraints& list) const;
     Connection createWeldJoint(const Constraints& list) const;
 
-    Frame computeBase(const Vector3& position, const Vector3& axis,
-                      const std::vector<std::string>& instUids) const;
-    Frame computeBase(const Vector3& position, const std::vector<std::string>& instUids) const;
-    Frame computeFollower(const Frame& base, const Transform3& transform,
-                          const std::vector<std::string>& instUids) const;
+    // Frames in the coordinates of `on`'s instance.
+    Frame computeBase(const Vector3& position, const Vector3& axis, const ConstraintGeometry& on) const;
+    Frame computeBase(const Vector3& position, const ConstraintGeometry& on) const;
+    Frame computeFollower(const Frame& base, const Transform3& transform, const ConstraintGeometry& on) const;
     Connection computeConnectionAlongZAxis(Connection::Type type, const Vector3& position,
                                            const Vector3& axis, const ConstraintGeometry& base,
                                            const ConstraintGeometry& follower) const;
@@ -116,9 +124,10 @@ class VYR_VISIBLE Constraints2Connections {
     // Groups in the order of their first constraint, found by instance paths; computeConnections
     // visits them in group order.
     std::vector<Group> groups;
+    ConstraintStore stored;
     // Group indices by a hash of their two paths; a hit compares the paths, so adding a constraint to
     // a known group copies no text.
-    std::unordered_multimap<std::size_t, std::size_t> groupIndex;
+    GroupIndex groupIndex;
     std::vector<Connection> connections;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,17 @@ class VYR_VISIBLE Frame {
     ~Frame();
 
     const Transform3& getTransform() const { return transform; }
-    const std::vector<std::string>& getInstUids() const { return instUids; }
+    const std::vector<std::string>& getInstUids() const;
 
   private:
+    friend class Constraints2Connections;
+
+    using SharedUids = std::shared_ptr<const std::vector<std::string>>;
+    // The engine's frames share the uids of the geometry they were made on.
+    Frame(const Transform3& transform, SharedUids instUids);
+
     Transform3 transform;
-    std::vector<std::string> instUids;
+    SharedUids instUids;
 };
 
 }  // namespace csts2connections
