@@ -226,13 +226,6 @@ Constraint::Type Constraint::getType(const std::string& text) {
     return found == s_zMapEnum.end() ? Unknown : found->second;
 }
 
-void Constraint::shareInstancesWith(const Constraint& other) {
-    for (G* g : {&geometryOne, &geometryTwo}) {
-        g->shareInstanceWith(other.geometryOne);
-        g->shareInstanceWith(other.geometryTwo);
-    }
-}
-
 bool Constraint::isEquivalent(const Constraint& other) const {
     if (type != other.type) {
         return false;

@@ -61,11 +61,13 @@ ConstraintGeometry::ConstraintGeometry(Type type_, const std::vector<std::string
                                        const Vector3& axis_)
     : type(type_),
       originalType(type_),
+      key(0),
       instance(std::make_shared<const Instance>(Instance{instUids_, joinPath(instUids_)})),
       transform(transform_),
       position(position_),
-      axis(axis_),
-      key(hashPath(instance->path)) {}
+      axis(axis_) {
+    key = hashPath(instance->path);
+}
 
 ConstraintGeometry::ConstraintGeometry(Type type_, const std::vector<std::string>& instUids_,
                                        const Transform3& transform_, const Vector3& position_)

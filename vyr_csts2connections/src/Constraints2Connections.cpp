@@ -3,7 +3,9 @@
 #include "KeyRank.h"
 
 #include <algorithm>
+#include <array>
 #include <bitset>
+#include <charconv>
 #include <functional>
 #include <string_view>
 #include <tuple>
@@ -50,14 +52,45 @@ const std::vector<RankedRule>& rankedRules() {
     return rules;
 }
 
-// The first eight bytes of a text, the first the most significant and missing ones zero: numbers
-// that order as the texts' beginnings do.
-std::uint64_t textPrefix(const std::string& text) {
-    std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        prefix = (prefix << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+// The decimal texts of two numbers side by side, with no separator: the text a group is ordered by.
+class DecimalPair {
+  public:
+    DecimalPair(std::uint32_t low, std::uint32_t high) {
+        char* end = std::to_chars(text_, text_ + 10, low).ptr;
+        length_ = static_cast<std::uint8_t>(std::to_chars(end, end + 10, high).ptr - text_);
     }
-    return prefix;
+    std::string_view view() const { return std::string_view(text_, length_); }
+    // The first eight characters, the first the most significant and missing ones zero: numbers
+    // that order as the texts' beginnings do.
+    std::uint64_t prefix() const {
+        std::uint64_t packed = 0;
+        for (std::size_t i = 0; i < 8; ++i) {
+            packed = (packed << 8) | (i < length_ ? static_cast<unsigned char>(text_[i]) : 0u);
+        }
+        return packed;
+    }
+
+  private:
+    char text_[20];
+    std::uint8_t length_;
+};
+
+// Stable. Groups hold a handful of constraints, which an insertion sort orders without the
+// buffer a merge sort asks for; long ones take the merge sort.
+void sortByRank(std::vector<Filed>& filed) {
+    auto byRank = [](const Filed& a, const Filed& b) { return a.rank < b.rank; };
+    if (filed.size() > 16) {
+        std::stable_sort(filed.begin(), filed.end(), byRank);
+        return;
+    }
+    for (std::size_t i = 1; i < filed.size(); ++i) {
+        const Filed moving = filed[i];
+        std::size_t at = i;
+        for (; at > 0 && byRank(moving, filed[at - 1]); --at) {
+            filed[at] = filed[at - 1];
+        }
+        filed[at] = moving;
+    }
 }
 
 using FiledRange = std::pair<std::vector<Filed>::iterator, std::vector<Filed>::iterator>;
@@ -67,12 +100,16 @@ FiledRange rankRange(std::vector<Filed>& filed, KeyRank rank) {
                             [](const Filed& a, const Filed& b) { return a.rank < b.rank; });
 }
 
-// Drops the live constraints of the rule's other kind that a live constraint of its reference kind
-// makes redundant: the other's geometry on either instance is parallel (or coaxial) to the
-// reference's geometry there; either side alone can make it so.
-bool removeIfParallel(std::vector<Filed>& filed, const RankedRule& rule) {
-    const FiledRange references = rankRange(filed, rule.reference);
-    const FiledRange others = rankRange(filed, rule.other);
+// A rule whose two kinds are both in the group, with the group's constraints of each kind.
+struct ApplicableRule {
+    FiledRange references;
+    FiledRange others;
+    bool coaxialOnly;
+};
+
+bool removeIfParallel(const ApplicableRule& rule) {
+    const FiledRange& references = rule.references;
+    const FiledRange& others = rule.others;
     auto redundantOn = [&](const ConstraintGeometry& ref, const Constraint& candidate) {
         const ConstraintGeometry& geometry = candidate.getGeometryOnInstance(ref.getInstUidPath());
         if (!Constraint::isParallel(geometry.getAxis(), ref.getAxis())) {
@@ -100,10 +137,6 @@ bool removeIfParallel(std::vector<Filed>& filed, const RankedRule& rule) {
 
 }  // namespace
 
-bool Constraints2Connections::GroupOrder::operator<(const GroupOrder& other) const {
-    return std::tie(keyText, pathLow, pathHigh) < std::tie(other.keyText, other.pathLow, other.pathHigh);
-}
-
 Constraints2Connections::Constraints2Connections() = default;
 Constraints2Connections::Constraints2Connections(const Constraints2Connections&) = default;
 Constraints2Connections::Constraints2Connections(Constraints2Connections&&) noexcept = default;
@@ -111,31 +144,14 @@ Constraints2Connections& Constraints2Connections::operator=(const Constraints2Co
 Constraints2Connections& Constraints2Connections::operator=(Constraints2Connections&&) noexcept = default;
 Constraints2Connections::~Constraints2Connections() = default;
 
-Constraints2Connections::Group& Constraints2Connections::groupFor(const Constraint& constraint) {
-    const std::string& pathOne = constraint.getGeometryOne().getInstUidPath();
-    const std::string& pathTwo = constraint.getGeometryTwo().getInstUidPath();
-    // The geometries' keys hash their paths already; in either order they name the same group.
-    const ConstraintKey key = constraint.getKey();
-    const std::uint32_t low = key.one < key.two ? key.one : key.two;
-    const std::uint32_t high = key.one < key.two ? key.two : key.one;
-    const std::size_t hash = (static_cast<std::size_t>(high) << 32) | low;
-    const std::size_t found = groupIndex.find(hash, [&](std::size_t index) {
-        const GroupOrder& order = groups[index].order;
-        return (order.pathLow == pathOne && order.pathHigh == pathTwo) ||
-               (order.pathLow == pathTwo && order.pathHigh == pathOne);
-    });
-    if (found != GroupIndex::kNone) {
-        return groups[found];
-    }
-    const bool oneFirst = pathOne < pathTwo;
-    const std::string& pathLow = oneFirst ? pathOne : pathTwo;
-    const std::string& pathHigh = oneFirst ? pathTwo : pathOne;
-    groups.push_back(
-        Group{GroupOrder{std::to_string(low) + std::to_string(high), pathLow, pathHigh}, key, {}});
-    groupIndex.insert(hash, groups.size() - 1);
-    // Most pairs are joined by a few constraints: one allocation serves them.
-    groups.back().members.reserve(4);
-    return groups.back();
+const std::string& Constraints2Connections::pathLow(const Group& group) const {
+    const Constraint& first = stored[group.first];
+    return (group.oneIsLow ? first.getGeometryOne() : first.getGeometryTwo()).getInstUidPath();
+}
+
+const std::string& Constraints2Connections::pathHigh(const Group& group) const {
+    const Constraint& first = stored[group.first];
+    return (group.oneIsLow ? first.getGeometryTwo() : first.getGeometryOne()).getInstUidPath();
 }
 
 void Constraints2Connections::add(const Constraint& constraint) {
@@ -148,46 +164,105 @@ void Constraints2Connections::add(Constraint&& constraint) {
 
 void Constraints2Connections::file(std::size_t index) {
     Constraint& constraint = stored[index];
-    Group& group = groupFor(constraint);
-    if (!group.members.empty()) {
-        constraint.shareInstancesWith(stored[group.members.front()]);
+    ConstraintGeometry& one = constraint.geometryOne;
+    ConstraintGeometry& two = constraint.geometryTwo;
+    // The geometries' keys hash their paths already; in either order they name the same group.
+    const ConstraintKey key = constraint.getKey();
+    const std::uint32_t low = key.one < key.two ? key.one : key.two;
+    const std::uint32_t high = key.one < key.two ? key.two : key.one;
+    const std::uint64_t hash = (static_cast<std::uint64_t>(high) << 32) | low;
+    bool swapped = false;
+    const std::size_t found = groupIndex.find(hash, [&](std::size_t at) {
+        const Constraint& first = stored[groups[at].first];
+        if (one.isOnInstanceOf(first.geometryOne) && two.isOnInstanceOf(first.geometryTwo)) {
+            swapped = false;
+            return true;
+        }
+        swapped = one.isOnInstanceOf(first.geometryTwo) && two.isOnInstanceOf(first.geometryOne);
+        return swapped;
+    });
+    if (found == GroupIndex::kNone) {
+        groups.push_back(Group{low, high, one.getInstUidPath() < two.getInstUidPath(), index, index});
+        try {
+            groupIndex.insert(hash, groups.size() - 1);
+        } catch (...) {
+            groups.pop_back();
+            throw;
+        }
+        return;
     }
-    group.members.push_back(index);
+    Group& group = groups[found];
+    const Constraint& first = stored[group.first];
+    one.shareInstanceWith(swapped ? first.geometryTwo : first.geometryOne);
+    two.shareInstanceWith(swapped ? first.geometryOne : first.geometryTwo);
+    stored.setNext(group.last, index);
+    group.last = index;
 }
 
 void Constraints2Connections::computeConnections() {
-    // Made in the order the groups were filed, which walks the stored constraints front to back,
-    // then placed in group order. Sorted by the first eight characters of the key text packed into
-    // a number; only equal prefixes compare the texts and paths.
-    struct Made {
+    // A group's place in the order: the decimal texts of its keys, the first eight characters also
+    // packed into a number so that most comparisons compare one number.
+    struct Place {
+        DecimalPair text;
         std::uint64_t prefix;
         const Group* group;
-        std::size_t connection;
+        std::size_t made;  // the connection's place among those made, in filing order
     };
-    std::vector<Made> ordered;
-    std::vector<Connection> made;
+    // Made in the order the groups were filed, which walks the stored constraints front to back,
+    // then moved into group order where they stand.
+    std::vector<Place> ordered;
     ordered.reserve(groups.size());
-    made.reserve(groups.size());
-    Members scratch;
     for (const Group& group : groups) {
-        // A group whose first constraint could not be filed (out of memory) has nothing to join.
-        if (!group.members.empty()) {
-            ordered.push_back(Made{textPrefix(group.order.keyText), &group, made.size()});
-            made.push_back(computeConnection(group, scratch));
-        }
+        const DecimalPair text(group.keyLow, group.keyHigh);
+        ordered.push_back(Place{text, text.prefix(), &group, ordered.size()});
     }
-    std::sort(ordered.begin(), ordered.end(), [](const Made& a, const Made& b) {
-        return a.prefix != b.prefix ? a.prefix < b.prefix : a.group->order < b.group->order;
+    const std::size_t base = connections.size();
+    connections.reserve(base + groups.size());
+    try {
+        Members scratch;
+        for (const Group& group : groups) {
+            connections.push_back(computeConnection(group, scratch));
+        }
+    } catch (...) {
+        connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(base), connections.end());
+        throw;
+    }
+    std::sort(ordered.begin(), ordered.end(), [this](const Place& a, const Place& b) {
+        if (a.prefix != b.prefix) {
+            return a.prefix < b.prefix;
+        }
+        const int byText = a.text.view().compare(b.text.view());
+        if (byText != 0) {
+            return byText < 0;
+        }
+        return std::tie(pathLow(*a.group), pathHigh(*a.group)) <
+               std::tie(pathLow(*b.group), pathHigh(*b.group));
     });
-    connections.reserve(connections.size() + made.size());
-    for (const Made& entry : ordered) {
-        connections.push_back(std::move(made[entry.connection]));
+    // Place k takes the connection made at ordered[k].made: followed round each cycle of the
+    // permutation, one connection held aside per cycle.
+    std::vector<bool> placed(ordered.size(), false);
+    for (std::size_t start = 0; start < ordered.size(); ++start) {
+        if (placed[start]) {
+            continue;
+        }
+        Connection held = std::move(connections[base + start]);
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const std::size_t from = ordered[at].made;
+            if (from == start) {
+                connections[base + at] = std::move(held);
+                break;
+            }
+            connections[base + at] = std::move(connections[base + from]);
+            at = from;
+        }
     }
 }
 
 Connection Constraints2Connections::computeConnection(const Group& group, Members& members) const {
     members.clear();
-    for (std::size_t index : group.members) {
+    for (std::size_t index = group.first; index != kNoMember; index = stored.next(index)) {
         const Constraint& constraint = stored[index];
         members.push_back(Filed{keyRankOf(constraint), &constraint, true});
     }
@@ -203,13 +278,13 @@ Connection Constraints2Connections::computeConnection(const Group& group, Member
                 used.push_back(*member.constraint);
             }
         }
-        originalNames.reserve(group.members.size());
-        for (std::size_t index : group.members) {
+        originalNames.reserve(members.size());
+        for (std::size_t index = group.first; index != kNoMember; index = stored.next(index)) {
             originalNames.push_back(stored[index].getName());
         }
     } else {
-        used.reserve(group.members.size());
-        for (std::size_t index : group.members) {
+        used.reserve(members.size());
+        for (std::size_t index = group.first; index != kNoMember; index = stored.next(index)) {
             used.push_back(stored[index]);
         }
     }
@@ -233,15 +308,17 @@ Connection Constraints2Connections::computeConnection(const Group& group, Member
 }
 
 bool Constraints2Connections::removeRedundant(Members& filed) const {
+    sortByRank(filed);
     std::bitset<kKeyRankCount> present;
-    for (const Filed& member : filed) {
-        present.set(member.rank);
-    }
-    std::stable_sort(filed.begin(), filed.end(),
-                     [](const Filed& a, const Filed& b) { return a.rank < b.rank; });
     bool changed = false;
+    // A duplicate is equivalent to an earlier live constraint of its rank.
+    auto rankStart = filed.begin();
     for (auto at = filed.begin(); at != filed.end(); ++at) {
-        for (auto kept = rankRange(filed, at->rank).first; kept != at; ++kept) {
+        present.set(at->rank);
+        if (at->rank != rankStart->rank) {
+            rankStart = at;
+        }
+        for (auto kept = rankStart; kept != at; ++kept) {
             if (kept->live && kept->constraint->isEquivalent(*at->constraint)) {
                 at->live = false;
                 changed = true;
@@ -249,13 +326,21 @@ bool Constraints2Connections::removeRedundant(Members& filed) const {
             }
         }
     }
+    std::array<ApplicableRule, std::size(kParallelRules)> applicable;
+    std::size_t applicableCount = 0;
+    for (const RankedRule& rule : rankedRules()) {
+        if (present.test(rule.reference) && present.test(rule.other)) {
+            applicable[applicableCount++] = ApplicableRule{rankRange(filed, rule.reference),
+                                                           rankRange(filed, rule.other), rule.coaxialOnly};
+        }
+    }
     // Every rule gets its turn, and the list is run again until a whole pass removes nothing, so
     // a constraint made redundant by two references is dropped whichever rule sees it first.
-    bool removedInPass = true;
+    bool removedInPass = applicableCount > 0;
     while (removedInPass) {
         removedInPass = false;
-        for (const RankedRule& rule : rankedRules()) {
-            if (present.test(rule.reference) && present.test(rule.other) && removeIfParallel(filed, rule)) {
+        for (std::size_t i = 0; i < applicableCount; ++i) {
+            if (removeIfParallel(applicable[i])) {
                 removedInPass = true;
                 changed = true;
             }

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <cstddef>
 #include <vector>
 
 #include "KeyRank.h"
@@ -25,35 +26,43 @@ inline bool sameKeyText(std::string_view a, std::string_view b) {
     return wordA == wordB;
 }
 
-// The set of key texts of a list of constraints; equal texts count once. A list holds two or three
-// constraints, so the texts sit in one short vector; they are views of the library's table of key
-// texts, so building the set makes no text.
+// The set of key texts of a list of constraints; equal texts count once. The rules read lists of
+// two or three, and no candidate set has more than a few texts: the set keeps up to eight in place
+// and only notes that there were more, which no candidate equals. The texts are views of the
+// library's table of key texts, so building the set makes no text.
 class KeySet {
   public:
-    using const_iterator = std::vector<std::string_view>::const_iterator;
+    static constexpr std::size_t kCapacity = 8;
 
-    void reserve(std::size_t count) { keys_.reserve(count); }
     void insert(std::string_view key) {
-        if (!contains(key))
-            keys_.push_back(key);
+        if (contains(key)) {
+            return;
+        }
+        if (count_ == kCapacity) {
+            overflow_ = true;
+            return;
+        }
+        keys_[count_++] = key;
     }
     bool contains(std::string_view key) const {
-        for (std::string_view k : keys_) {
-            if (sameKeyText(k, key))
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (sameKeyText(keys_[i], key))
                 return true;
         }
         return false;
     }
-    const_iterator begin() const { return keys_.begin(); }
-    const_iterator end() const { return keys_.end(); }
+    bool overflowed() const { return overflow_; }
+    const std::string_view* begin() const { return keys_; }
+    const std::string_view* end() const { return keys_ + count_; }
 
   private:
-    std::vector<std::string_view> keys_;
+    std::string_view keys_[kCapacity];
+    std::size_t count_ = 0;
+    bool overflow_ = false;
 };
 
 inline KeySet keySetOf(const std::vector<Constraint>& list) {
     KeySet keys;
-    keys.reserve(list.size());
     for (const Constraint& c : list) {
         keys.insert(keyTextOf(keyRankOf(c)));
     }
@@ -64,6 +73,9 @@ inline KeySet keySetOf(const std::vector<Constraint>& list) {
 // repeat). Compared in place: the rules run once per group and should not allocate.
 inline bool matchesAny(const KeySet& keys,
                        std::initializer_list<std::initializer_list<std::string_view>> candidates) {
+    if (keys.overflowed()) {
+        return false;
+    }
     for (const auto& candidate : candidates) {
         bool allInKeys = true;
         for (std::string_view text : candidate) {

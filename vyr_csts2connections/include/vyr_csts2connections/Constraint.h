@@ -75,8 +75,6 @@ class VYR_VISIBLE Constraint {
     friend class Constraints2Connections;
 
     std::string typeToShortString() const;
-    // Both geometries take over other's instance records where they name the same paths.
-    void shareInstancesWith(const Constraint& other);
     void normalise();
     static std::map<std::string, Type> createEnumMap();
 

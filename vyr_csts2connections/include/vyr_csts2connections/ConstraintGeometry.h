@@ -74,13 +74,14 @@ class VYR_VISIBLE ConstraintGeometry {
     // (and of its constraint) share them instead of copying the texts.
     struct Instance;
 
+    // The small members first: they fill one 16-byte slot before the aligned transform.
     Type type;
     Type originalType;
+    std::uint32_t key;
     std::shared_ptr<const Instance> instance;
     Transform3 transform;
     Vector3 position;
     Vector3 axis;
-    std::uint32_t key;
 };
 
 }  // namespace csts2connections

@@ -48,19 +48,20 @@ class VYR_VISIBLE Constraints2Connections {
     void print(const std::vector<std::string>& names) const;
 
   private:
-    // Groups are ordered by the decimal texts of the two instance keys (smaller first, no
-    // separator), and told apart by the two instance paths, which also break ties in that order.
-    struct GroupOrder {
-        std::string keyText;
-        std::string pathLow;
-        std::string pathHigh;
-        bool operator<(const GroupOrder& other) const;
-    };
+    // A group's constraints are a chain through the store. Groups are ordered by the decimal
+    // texts of the two instance keys (smaller first, no separator), and told apart by the two
+    // instance paths, which also break ties in that order: the paths are those of the first
+    // constraint, whose geometry one lies on the smaller path when `oneIsLow`.
     struct Group {
-        GroupOrder order;
-        ConstraintKey key;                 // of the first constraint added
-        std::vector<std::size_t> members;  // indices in `stored`, in the order added
+        std::uint32_t keyLow;
+        std::uint32_t keyHigh;
+        bool oneIsLow;
+        std::size_t first;
+        std::size_t last;
     };
+    static constexpr std::size_t kNoMember = ConstraintStore::kNone;
+    const std::string& pathLow(const Group& group) const;
+    const std::string& pathHigh(const Group& group) const;
     using Constraints = std::vector<Constraint>;
 
     using Members = std::vector<FiledConstraint>;
@@ -69,10 +70,9 @@ class VYR_VISIBLE Constraints2Connections {
     // Sorts the members by key rank (group order within a rank), clears `live` on each duplicate or
     // redundant one and returns whether any was.
     bool removeRedundant(Members& members) const;
-    // Puts the stored constraint at `index` into its group.
+    // Puts the stored constraint at `index` into its group, new or known; its geometries then share
+    // the instance records of the group's first constraint.
     void file(std::size_t index);
-    // The group joining the two instance paths (in either order), made empty at the end when new.
-    Group& groupFor(const Constraint& constraint);
 
     Connection processSingle(const Constraints& list) const;
     Connection processTwo(const Constraints& list) const;
