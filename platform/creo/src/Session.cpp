@@ -45,9 +45,10 @@ Session::Session() : previous_(currentSession) {
 }
 
 Session::~Session() {
-    for (const auto& entry : live_)
-        if (entry.second.release != nullptr)
-            entry.second.release(entry.first);
+    live_.forEach([](const void* allocation, const Allocation& entry) {
+        if (entry.release != nullptr)
+            entry.release(allocation);
+    });
     if (currentSession == this)
         currentSession = previous_;
 }
@@ -105,19 +106,22 @@ void Session::recordCall(const char* call) {
 }
 
 void Session::track(const void* allocation, const char* kind, void (*release)(const void*)) {
+    if (allocation == nullptr)
+        return;  // nothing was allocated
     live_[allocation] = Allocation{kind, release};
     ++totalAllocations_;
 }
 
 bool Session::untrack(const void* allocation) {
-    return live_.erase(allocation) != 0;
+    return allocation != nullptr && live_.erase(allocation);
 }
 
 std::size_t Session::liveAllocations(const std::string& kind) const {
     std::size_t n = 0;
-    for (const auto& entry : live_)
-        if (kind == entry.second.kind)
+    live_.forEach([&](const void*, const Allocation& entry) {
+        if (kind == entry.kind)
             ++n;
+    });
     return n;
 }
 

@@ -176,3 +176,25 @@ TEST(CreoSession, ManyModelsAndFeaturesAreEachFoundAndStrangersAreNot) {
     EXPECT_EQ(assembly.findFeature(9), nullptr);
     EXPECT_EQ(session.callCount("ProMdlTypeGet"), 3001u);
 }
+
+// Allocations come and go in any order: every live one must stay findable after others are freed
+// around it (the table moves entries back into freed slots), and a freed one must not be found.
+TEST(CreoSession, AllocationsFreedInAnyOrderLeaveTheOthersTracked) {
+    creo::Session session;
+    std::vector<int> blocks(5000);
+    for (int& block : blocks)
+        session.track(&block, "block");
+    for (std::size_t i = 0; i < blocks.size(); i += 3)
+        EXPECT_TRUE(session.untrack(&blocks[i]));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(session.tracked(&blocks[i]), i % 3 != 0) << i;
+    EXPECT_FALSE(session.untrack(&blocks[0]));
+    EXPECT_FALSE(session.tracked(nullptr));
+    EXPECT_EQ(session.liveAllocations("block"), blocks.size() - (blocks.size() + 2) / 3);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 3 != 0) {
+            EXPECT_TRUE(session.untrack(&blocks[i]));
+        }
+    }
+    EXPECT_EQ(session.liveAllocations(), 0u);
+}

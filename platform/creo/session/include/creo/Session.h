@@ -99,7 +99,7 @@ class VYR_VISIBLE Session {
     // to fail keeps it); null leaves it to the caller.
     void track(const void* allocation, const char* kind, void (*release)(const void*) = nullptr);
     bool untrack(const void* allocation);
-    bool tracked(const void* allocation) const { return live_.count(allocation) != 0; }
+    bool tracked(const void* allocation) const { return live_.find(allocation) != nullptr; }
     void recordExport(ExportCall call) { exportCalls_.push_back(std::move(call)); }
     void recordMass(MassCall call) { massCalls_.push_back(std::move(call)); }
 
@@ -121,10 +121,10 @@ class VYR_VISIBLE Session {
     std::vector<CallRecord> recorded_;
     std::unordered_map<std::string, std::size_t> recordedCounts_;
     struct Allocation {
-        const char* kind;
-        void (*release)(const void*);
+        const char* kind = nullptr;
+        void (*release)(const void*) = nullptr;
     };
-    std::unordered_map<const void*, Allocation> live_;
+    PointerTable<Allocation> live_;
     std::size_t totalAllocations_ = 0;
     Session* previous_ = nullptr;
 };
