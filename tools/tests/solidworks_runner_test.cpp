@@ -6,42 +6,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "RunProgram.h"
 #include "talvox/TalvoxTestHost.h"
 #include "testsupport/Folders.h"
 
 namespace {
 
-std::string quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-struct RunOutput {
-    int status = -1;
-    std::string text;
-};
+using runner_test::quote;
+using runner_test::RunOutput;
 
 // Runs the runner as a user would, with a registry and stand-in host of the test's own.
 class SolidWorksRunner : public ::testing::Test {
   protected:
     RunOutput runner(const std::string& arguments) {
-        std::string command = "VYR_COM_REGISTRY=" + quote(host.registryPath()) +
-                              " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
-                              " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
-                              quote(testsupport::binFolder() + "/solidworks_runner") + " " + arguments +
-                              " 2>&1";
-        RunOutput output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            throw std::runtime_error("cannot run " + command);
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof(buffer), pipe)) > 0;)
-            output.text.append(buffer, n);
-        const int status = ::pclose(pipe);
-        output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return output;
+        return runner_test::runProgram("VYR_COM_REGISTRY=" + quote(host.registryPath()) +
+                                       " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
+                                       " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
+                                       quote(testsupport::binFolder() + "/solidworks_runner") + " " +
+                                       arguments);
     }
     std::string example(const std::string& name) const {
         return quote(testsupport::examplesFolder() + "/" + name);
