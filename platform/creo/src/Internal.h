@@ -47,12 +47,13 @@ std::string narrow(const std::wstring& text);
 std::string componentKey(const ProModelitem* item);
 
 // Enters a toolkit call: no session gives BAD_CONTEXT, an injected failure its status.
-#define CREO_ENTER(call, keyExpression)                                                           \
-    ::creo::Session* session = ::creo::Session::current();                                        \
-    if (session == nullptr)                                                                       \
-        return PRO_TK_BAD_CONTEXT;                                                                \
-    if (ProError injected = session->enter(call, [&]() -> std::string { return keyExpression; }); \
-        injected != PRO_TK_NO_ERROR)                                                              \
+#define CREO_ENTER(call, keyExpression)                                                               \
+    ::creo::Session* session = ::creo::Session::current();                                            \
+    if (session == nullptr)                                                                           \
+        return PRO_TK_BAD_CONTEXT;                                                                    \
+    static const ::creo::CallSlot callSlot(call);                                                     \
+    if (ProError injected = session->enter(callSlot, [&]() -> std::string { return keyExpression; }); \
+        injected != PRO_TK_NO_ERROR)                                                                  \
     return injected
 
 // Toolkit arrays as the session itself uses them: not counted as calls, never failed on demand.

@@ -161,8 +161,10 @@ TEST(CreoSession, ManyModelsAndFeaturesAreEachFoundAndStrangersAreNot) {
     for (int i = 0; i < 3000; ++i)
         models.push_back(&session.addPart(L"P" + std::to_wstring(i)));
     creo::Model& assembly = session.addAssembly(L"ASM");
-    for (int id : {500, 7, 90000, 8, 1, 3000})
+    for (int id : {500, 7, 90000, 8, 1, 3000, 65535, 65536})
         assembly.addComponent(models[static_cast<std::size_t>(id % 3000)], L"", id);
+    // A feature added again under an id takes its place.
+    assembly.addFeature(PRO_FEAT_DATUM, 8);
     for (creo::Model* model : models) {
         ProMdlType type = PRO_MDL_ASSEMBLY;
         ASSERT_EQ(ProMdlTypeGet(model->handle(), &type), PRO_TK_NO_ERROR);
@@ -171,9 +173,12 @@ TEST(CreoSession, ManyModelsAndFeaturesAreEachFoundAndStrangersAreNot) {
     int stranger = 0;
     ProMdlType type = PRO_MDL_PART;
     EXPECT_NE(ProMdlTypeGet(reinterpret_cast<ProMdl>(&stranger), &type), PRO_TK_NO_ERROR);
-    for (int id : {1, 7, 8, 500, 3000, 90000})
+    for (int id : {1, 7, 8, 500, 3000, 90000, 65535, 65536})
         EXPECT_NE(assembly.findFeature(id), nullptr) << id;
-    EXPECT_EQ(assembly.findFeature(9), nullptr);
+    for (int id : {9, 0, -1, 65537, 89999, 1 << 30})
+        EXPECT_EQ(assembly.findFeature(id), nullptr) << id;
+    EXPECT_EQ(assembly.findFeature(8)->featureType, PRO_FEAT_DATUM);
+    EXPECT_EQ(assembly.findFeature(65536)->model, models[65536 % 3000]);
     EXPECT_EQ(session.callCount("ProMdlTypeGet"), 3001u);
 }
 

@@ -6,10 +6,9 @@
 
 namespace creo {
 
-// Values by address, in one array with open addressing. The stand-in looks an address up on every
-// toolkit call (is this handle a model of the session? how often was this call made? is this
-// allocation live?), where a node-based hash table costs more than the exporter's own work. The null
-// address is not a key.
+// Values by address, in one array with open addressing. The stand-in looks an address up on nearly
+// every toolkit call (is this handle a model of the session? is this allocation live?), where a
+// node-based hash table costs more than the exporter's own work. The null address is not a key.
 template <class Value>
 class PointerTable {
   public:

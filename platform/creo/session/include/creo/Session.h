@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "creo/CallRecord.h"
+#include "creo/CallSlot.h"
 #include "creo/Failures.h"
 #include "creo/MessageLog.h"
 #include "creo/Model.h"
@@ -60,8 +61,17 @@ class VYR_VISIBLE Session {
     Model& addPart(const std::wstring& name, UnitSystem units = {});
     Model& addAssembly(const std::wstring& name, UnitSystem units = {});
     Model* findModel(const std::wstring& name);
-    // The model behind a handle, or null when the handle names no model of this session.
-    Model* model(ProMdl handle) const;
+    // The model behind a handle, or null when the handle names no model of this session. Nearly
+    // every call asks, mostly for the model asked for last; models stay as long as the session, so
+    // the last one found needs no second lookup.
+    Model* model(ProMdl handle) const {
+        if (handle != lastModel_) {
+            if (handle == nullptr || modelHandles_.find(handle) == nullptr)
+                return nullptr;
+            lastModel_ = handle;
+        }
+        return reinterpret_cast<Model*>(handle);
+    }
     std::size_t modelCount() const { return models_.size(); }
 
     void setCurrentModel(Model* model) { currentModel_ = model; }
@@ -87,13 +97,15 @@ class VYR_VISIBLE Session {
     // Used by the toolkit functions. `objectKey` names the object for failures that are due on one
     // object only; it is made only while some failure is due, so counting a call stays cheap.
     template <class ObjectKey>
-    ProError enter(const char* call, ObjectKey&& objectKey) {
-        ++callCounts_[call];
+    ProError enter(const CallSlot& slot, ObjectKey&& objectKey) {
+        if (slot.index() >= callCounts_.size())
+            callCounts_.resize(CallSlot::count());
+        ++callCounts_[slot.index()];
         if (recording_)
-            recordCall(call);
+            recordCall(slot.call());
         if (failures_.empty())
             return PRO_TK_NO_ERROR;
-        return failures_.check(call, std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
+        return failures_.check(slot.call(), std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
     }
     // `release` frees the allocation when the session ends with it still alive (a release call made
     // to fail keeps it); null leaves it to the caller.
@@ -109,14 +121,13 @@ class VYR_VISIBLE Session {
 
     std::vector<std::unique_ptr<Model>> models_;
     PointerTable<bool> modelHandles_;
+    mutable ProMdl lastModel_ = nullptr;
     Model* currentModel_ = nullptr;
     Failures failures_;
     MessageLog messages_;
     std::vector<ExportCall> exportCalls_;
     std::vector<MassCall> massCalls_;
-    // Keyed by the name's address: every function passes its own literal, so counting a call
-    // costs no hashing of its text.
-    PointerTable<std::size_t> callCounts_;
+    std::vector<std::size_t> callCounts_;  // by call slot
     bool recording_ = false;
     std::vector<CallRecord> recorded_;
     std::unordered_map<std::string, std::size_t> recordedCounts_;
