@@ -123,8 +123,7 @@ CREO_TOOLKIT_API ProError ProAsmcomppathInit(ProSolid owner, ProIdTable ids, int
         return PRO_TK_BAD_INPUTS;
     path->owner = owner;
     path->table_num = count;
-    for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i)
-        path->comp_id_table[i] = i < count ? ids[i] : -1;
+    fillPath(*path, ids, count);
     return PRO_TK_NO_ERROR;
 }
 

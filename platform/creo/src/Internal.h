@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
@@ -41,6 +42,12 @@ inline void copyText(wchar_t* target, std::size_t room, const std::wstring& text
     std::size_t length = text.size() < room - 1 ? text.size() : room - 1;
     std::wmemcpy(target, text.data(), length);
     target[length] = L'\0';
+}
+
+// Fills a path's id table with `count` ids (at most PRO_MAX_ASSEM_LEVEL), -1 after them.
+inline void fillPath(ProAsmcomppath& path, const int* ids, int count) {
+    std::copy_n(ids, count, path.comp_id_table);
+    std::fill(path.comp_id_table + count, path.comp_id_table + PRO_MAX_ASSEM_LEVEL, -1);
 }
 
 std::string narrow(const std::wstring& text);

@@ -83,8 +83,7 @@ CREO_TOOLKIT_API ProError ProSelectionAsmcomppathGet(ProSelection selection, Pro
         return PRO_TK_BAD_CONTEXT;
     path->owner = selection->owner->handle();
     path->table_num = static_cast<int>(ids.size());
-    for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i)
-        path->comp_id_table[i] = i < path->table_num ? ids[static_cast<std::size_t>(i)] : -1;
+    fillPath(*path, ids.data(), path->table_num);
     return PRO_TK_NO_ERROR;
 }
 
