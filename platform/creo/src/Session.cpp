@@ -74,6 +74,7 @@ Session::~Session() {
         if (entry.release != nullptr)
             entry.release(allocation);
     });
+    constraintHandles_.forEach([](const void*, CreoConstraintHandle* handle) { delete handle; });
     if (currentSession == this)
         currentSession = previous_;
 }

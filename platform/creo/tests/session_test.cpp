@@ -133,6 +133,48 @@ TEST(CreoSession, AllocationsAreCountedUntilFreed) {
     EXPECT_EQ(ProVerstampFree(&stamp), PRO_TK_BAD_INPUTS);  // freed twice
 }
 
+// Every query of a component's constraints hands out the same handles; each stays usable while any
+// array holds it, answers for its own constraint and index, and is refused once the last array
+// holding it is freed.
+TEST(CreoSession, ConstraintHandlesLiveWhileAnyArrayHoldsThem) {
+    Fixture f;
+    creo::Component& c = f.root.addComponent(&f.bolt, L"B", 1);
+    c.constraints.emplace_back().type = PRO_ASM_MATE;
+    c.constraints.emplace_back().type = PRO_ASM_ALIGN;
+    ProAsmcomp component{PRO_FEATURE, 1, f.root.handle()};
+    ProAsmcompconstraint* first = nullptr;
+    ProAsmcompconstraint* second = nullptr;
+    ASSERT_EQ(ProAsmcompConstraintsGet(&component, &first), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProAsmcompConstraintsGet(&component, &second), PRO_TK_NO_ERROR);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first[0], second[0]);
+    EXPECT_EQ(first[1], second[1]);
+
+    f.session.failures().fail("ProAsmcompconstraintTypeGet", "ROOT:1:1");
+    ProAsmcompConstrType type = PRO_ASM_FIX;
+    ASSERT_EQ(ProAsmcompconstraintArrayFree(first), PRO_TK_NO_ERROR);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(second[0], &type), PRO_TK_NO_ERROR);
+    EXPECT_EQ(type, PRO_ASM_MATE);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(second[1], &type), PRO_TK_GENERAL_ERROR);
+    f.session.failures().clear();
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(second[1], &type), PRO_TK_NO_ERROR);
+    EXPECT_EQ(type, PRO_ASM_ALIGN);
+
+    ProAsmcompconstraint held = second[1];
+    ASSERT_EQ(ProAsmcompconstraintArrayFree(second), PRO_TK_NO_ERROR);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(held, &type), PRO_TK_BAD_INPUTS);
+    EXPECT_EQ(f.session.liveAllocations(), 0u);
+
+    // A later query hands the same handle out again, live once more.
+    ProAsmcompconstraint* third = nullptr;
+    ASSERT_EQ(ProAsmcompConstraintsGet(&component, &third), PRO_TK_NO_ERROR);
+    EXPECT_EQ(third[1], held);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(third[1], &type), PRO_TK_NO_ERROR);
+    EXPECT_EQ(f.session.liveAllocations("constraint"), 2u);
+    ASSERT_EQ(ProAsmcompconstraintArrayFree(third), PRO_TK_NO_ERROR);
+    EXPECT_EQ(f.session.liveAllocations(), 0u);
+}
+
 TEST(CreoSession, MessagesAreLoggedWithTheirArgument) {
     Fixture f;
     ProMessageDisplay(L"mb_msg.txt", "Dorvantrelle Generated-STEP-For-Part %0w", L"BOLT");

@@ -18,6 +18,8 @@
 #include "creo/Model.h"
 #include "creo/PointerTable.h"
 
+struct CreoConstraintHandle;  // the toolkit's
+
 namespace creo {
 
 // One call of a file exporter, as the session received it.
@@ -112,6 +114,12 @@ class VYR_VISIBLE Session {
     void track(const void* allocation, const char* kind, void (*release)(const void*) = nullptr);
     bool untrack(const void* allocation);
     bool tracked(const void* allocation) const { return live_.find(allocation) != nullptr; }
+    // The handle of a constraint, null until one is made. A handle is made at the first query of its
+    // constraint and handed out again by later ones (live while an array holds it), so that a query
+    // allocates no handles; the session deletes them.
+    CreoConstraintHandle*& constraintHandle(const Constraint* constraint) {
+        return constraintHandles_[constraint];
+    }
     void recordExport(ExportCall call) { exportCalls_.push_back(std::move(call)); }
     void recordMass(MassCall call) { massCalls_.push_back(std::move(call)); }
 
@@ -136,6 +144,7 @@ class VYR_VISIBLE Session {
         void (*release)(const void*) = nullptr;
     };
     PointerTable<Allocation> live_;
+    PointerTable<CreoConstraintHandle*> constraintHandles_;
     std::size_t totalAllocations_ = 0;
     Session* previous_ = nullptr;
 };
