@@ -104,8 +104,10 @@ class XMLExporter {
         bool typed = false;
         bool isAssembly = false;
         std::string uid;
+        bool flexible = false;
         std::vector<ProAsmcomp> children;   // of an assembly, as CollectComponents gives them
         std::vector<signed char> grounded;  // per child: -1 not tested yet, else the answer
+        bool listed = false;                // among the assemblies or parts to write
     };
 
     std::string TimeStamp() const;
@@ -183,7 +185,13 @@ class XMLExporter {
     std::set<std::string> writtenParts;
     std::set<std::string> flexibleAssemblies;
     std::map<std::string, bool> flexibility;  // by entity uid, both answers
-    std::map<std::pair<ProMdl, ProMdl>, std::pair<bool, double>> placementRatios;
+    struct ModelPairHash {
+        std::size_t operator()(const std::pair<ProMdl, ProMdl>& models) const {
+            return std::hash<ProMdl>()(models.first) * 31 + std::hash<ProMdl>()(models.second);
+        }
+    };
+    // Asked twice per instance: hashed, not searched.
+    std::unordered_map<std::pair<ProMdl, ProMdl>, std::pair<bool, double>, ModelPairHash> placementRatios;
     std::map<std::string, std::string> geometryFiles;
     std::map<std::string, ProMdl> partModels;
     std::map<std::string, double> lengthConversions;

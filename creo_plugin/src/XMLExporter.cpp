@@ -297,13 +297,15 @@ void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner, signed cha
         const std::string& modelName = TreeModelName(facts, model);
         facts.isAssembly = ModelType(model) == PRO_MDL_ASSEMBLY;
         facts.uid = modelName + (facts.isAssembly ? "_asm" : "_prt");
-        if (facts.isAssembly)
+        if (facts.isAssembly) {
             CollectTreeChildren(facts, model);
+            facts.flexible = IsFlexibleModel(facts.uid, facts.children);
+        }
         facts.typed = true;
     }
     const std::string& entityUid = facts.uid;
     const bool isAssembly = facts.isAssembly;
-    const bool flexible = isAssembly && IsFlexibleModel(entityUid, facts.children);
+    const bool flexible = facts.flexible;
 
     writer->OpenStartTag(mbixml::INSTANCE);
     writer->WriteStringAttribute("name", name);
@@ -313,17 +315,18 @@ void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner, signed cha
         writer->WriteStringAttribute("grounded", "true");
     writer->WriteIntAttribute("uid", component.id);
     writer->WriteStringAttribute("entityUid", entityUid);
-    if (isAssembly) {
-        if (flexible)
-            flexibleAssemblies.insert(entityUid);
-        else
-            writer->WriteBoolAttribute("rigid", true);
+    if (isAssembly && !flexible)
+        writer->WriteBoolAttribute("rigid", true);
+    if (!facts.listed) {
         // Each sub-assembly model is written once, at its first instance: later instances of it
         // need not be kept, so memory follows the number of models, not of instances.
-        if (listedAssemblies.insert(entityUid).second)
+        if (!isAssembly)
+            partModels.emplace(entityUid, model);
+        else if (listedAssemblies.insert(entityUid).second)
             subAssemblyComponents.push_back(component);
-    } else {
-        partModels.emplace(entityUid, model);
+        if (flexible)
+            flexibleAssemblies.insert(entityUid);
+        facts.listed = true;
     }
     writer->CloseStartTag();
 
