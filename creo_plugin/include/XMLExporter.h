@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -95,6 +96,20 @@ class XMLExporter {
   private:
     using Matrix = double[4][4];
 
+    // What the instance tree reads of one model. Every instance of a model gives the same answers,
+    // so each is read once per export, at the model's first instance and in the walk's order.
+    struct TreeModel {
+        bool named = false;
+        std::string name;
+        bool typed = false;
+        bool isAssembly = false;
+        std::string uid;
+        bool flexible = false;
+        std::vector<ProAsmcomp> children;   // of an assembly, as CollectComponents gives them
+        std::vector<signed char> grounded;  // per child: -1 not tested yet, else the answer
+        bool listed = false;                // among the assemblies or parts to write
+    };
+
     std::string TimeStamp() const;
     std::string UserName() const;
     void ExportRootAssembly();
@@ -102,8 +117,10 @@ class XMLExporter {
     void ExportModelAttributes(const char* element, ProMdl model);
     void ExportModelFile(ProMdl model);
     void ExportInstanceTree(ProMdl assembly);
-    void ExportInstances(const std::vector<ProAsmcomp>& components, ProMdl owner);
-    void ExportInstance(ProAsmcomp& component, ProMdl owner);
+    void ExportInstances(TreeModel& owner, ProMdl ownerModel);
+    void ExportInstance(ProAsmcomp& component, ProMdl owner, signed char& grounded);
+    const std::string& TreeModelName(TreeModel& facts, ProMdl model);
+    void CollectTreeChildren(TreeModel& facts, ProMdl model);
     std::vector<ProAsmcomp> CollectComponents(ProMdl assembly);
     bool IsGrounded(ProAsmcomp& component);
     bool IsFlexible(const std::vector<ProAsmcomp>& components);
@@ -168,12 +185,19 @@ class XMLExporter {
     std::set<std::string> writtenParts;
     std::set<std::string> flexibleAssemblies;
     std::map<std::string, bool> flexibility;  // by entity uid, both answers
-    std::map<std::pair<ProMdl, ProMdl>, std::pair<bool, double>> placementRatios;
+    struct ModelPairHash {
+        std::size_t operator()(const std::pair<ProMdl, ProMdl>& models) const {
+            return std::hash<ProMdl>()(models.first) * 31 + std::hash<ProMdl>()(models.second);
+        }
+    };
+    // Asked twice per instance: hashed, not searched.
+    std::unordered_map<std::pair<ProMdl, ProMdl>, std::pair<bool, double>, ModelPairHash> placementRatios;
     std::map<std::string, std::string> geometryFiles;
     std::map<std::string, ProMdl> partModels;
     std::map<std::string, double> lengthConversions;
     std::vector<ProAsmcomp> subAssemblyComponents;
-    std::set<std::string> listedAssemblies;  // entity uids in subAssemblyComponents
+    std::set<std::string> listedAssemblies;            // entity uids in subAssemblyComponents
+    std::unordered_map<ProMdl, TreeModel> treeModels;  // node-based: references stay valid
     bool exportFrames = false;
     GeometryFormat geometryFormat = GeometryFormat::STEP;
     std::string framePrefix;

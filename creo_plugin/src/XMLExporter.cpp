@@ -229,21 +229,48 @@ std::vector<ProAsmcomp> XMLExporter::CollectComponents(ProMdl assembly) {
 }
 
 void XMLExporter::ExportInstanceTree(ProMdl assembly) {
-    std::vector<ProAsmcomp> components = CollectComponents(assembly);
+    treeModels.clear();
+    TreeModel root;
+    CollectTreeChildren(root, assembly);
     writer->WriteStartTag(mbixml::INSTANCE_TREE);
-    WithinElement(mbixml::INSTANCE_TREE, [&] { ExportInstances(components, assembly); });
+    WithinElement(mbixml::INSTANCE_TREE, [&] { ExportInstances(root, assembly); });
 }
 
-void XMLExporter::ExportInstances(const std::vector<ProAsmcomp>& components, ProMdl owner) {
-    for (ProAsmcomp component : components)
-        ExportInstance(component, owner);
+void XMLExporter::ExportInstances(TreeModel& owner, ProMdl ownerModel) {
+    for (std::size_t i = 0; i < owner.children.size(); ++i) {
+        ProAsmcomp component = owner.children[i];
+        ExportInstance(component, ownerModel, owner.grounded[i]);
+    }
 }
 
-std::string XMLExporter::InstanceName(ProAsmcomp& component, ProMdl model) {
+const std::string& XMLExporter::TreeModelName(TreeModel& facts, ProMdl model) {
+    if (!facts.named) {
+        facts.name = ModelName(model);
+        facts.named = true;
+    }
+    return facts.name;
+}
+
+void XMLExporter::CollectTreeChildren(TreeModel& facts, ProMdl model) {
+    facts.children = CollectComponents(model);
+    facts.grounded.assign(facts.children.size(), -1);
+}
+
+namespace {
+
+// The component's own name; empty when it has none or it cannot be read.
+std::string ComponentName(ProAsmcomp& component) {
     ProName name{};
     if (ProModelitemNameGet(&component, name) == PRO_TK_NO_ERROR && name[0] != L'\0')
         return toLocal(name);
-    return ModelName(model);
+    return std::string();
+}
+
+}  // namespace
+
+std::string XMLExporter::InstanceName(ProAsmcomp& component, ProMdl model) {
+    std::string name = ComponentName(component);
+    return name.empty() ? ModelName(model) : name;
 }
 
 int XMLExporter::ComponentType(ProAsmcomp& component) {
@@ -253,42 +280,53 @@ int XMLExporter::ComponentType(ProAsmcomp& component) {
     return ModelType(model);
 }
 
-void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner) {
+void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner, signed char& grounded) {
     ProMdl model = nullptr;
     if (ProAsmcompMdlGet(&component, &model) != PRO_TK_NO_ERROR)
         return;
-    const std::string name = InstanceName(component, model);
+    TreeModel& facts = treeModels[model];
+    std::string name = ComponentName(component);
+    if (name.empty())
+        name = TreeModelName(facts, model);
     ProBoolean visible = PRO_B_FALSE;
     ProFeatureVisibilityGet(&component, &visible);
-    const bool grounded = IsGrounded(component);
-    const std::string entityUid = EntityUid(model);
-    const bool isAssembly = ModelType(model) == PRO_MDL_ASSEMBLY;
-    std::vector<ProAsmcomp> children;
-    bool flexible = false;
-    if (isAssembly) {
-        children = CollectComponents(model);
-        flexible = IsFlexibleModel(entityUid, children);
+    if (grounded < 0)
+        grounded = IsGrounded(component) ? 1 : 0;
+    if (!facts.typed) {
+        // The entity uid is the model's name and type, as EntityUid reads them.
+        const std::string& modelName = TreeModelName(facts, model);
+        facts.isAssembly = ModelType(model) == PRO_MDL_ASSEMBLY;
+        facts.uid = modelName + (facts.isAssembly ? "_asm" : "_prt");
+        if (facts.isAssembly) {
+            CollectTreeChildren(facts, model);
+            facts.flexible = IsFlexibleModel(facts.uid, facts.children);
+        }
+        facts.typed = true;
     }
+    const std::string& entityUid = facts.uid;
+    const bool isAssembly = facts.isAssembly;
+    const bool flexible = facts.flexible;
 
     writer->OpenStartTag(mbixml::INSTANCE);
     writer->WriteStringAttribute("name", name);
     if (visible != PRO_B_TRUE)
         writer->WriteBoolAttribute("visible", false);
-    if (grounded)
+    if (grounded > 0)
         writer->WriteStringAttribute("grounded", "true");
     writer->WriteIntAttribute("uid", component.id);
     writer->WriteStringAttribute("entityUid", entityUid);
-    if (isAssembly) {
-        if (flexible)
-            flexibleAssemblies.insert(entityUid);
-        else
-            writer->WriteBoolAttribute("rigid", true);
+    if (isAssembly && !flexible)
+        writer->WriteBoolAttribute("rigid", true);
+    if (!facts.listed) {
         // Each sub-assembly model is written once, at its first instance: later instances of it
         // need not be kept, so memory follows the number of models, not of instances.
-        if (listedAssemblies.insert(entityUid).second)
+        if (!isAssembly)
+            partModels.emplace(entityUid, model);
+        else if (listedAssemblies.insert(entityUid).second)
             subAssemblyComponents.push_back(component);
-    } else {
-        partModels.emplace(entityUid, model);
+        if (flexible)
+            flexibleAssemblies.insert(entityUid);
+        facts.listed = true;
     }
     writer->CloseStartTag();
 
@@ -296,7 +334,7 @@ void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner) {
         ExportPlacement(component, model, owner);
         ExportAppearance(model, &component, owner);
         if (isAssembly)
-            ExportInstances(children, model);
+            ExportInstances(facts, model);
     });
 }
 

@@ -153,6 +153,48 @@ TEST(ExportWalk, GroundedByFixOrDefaultPlacementOrFrozenWithConstraints) {
     }
 }
 
+// Every instance of a sub-assembly carries its components' names and grounding, read once per model:
+// later reads of the grounded component's constraints fail, and yet every instance is grounded, and
+// placing the sub-assembly four more times visits no model more often.
+TEST(ExportWalk, InstancesOfOneSubAssemblyShareWhatTheTreeReadOfItsModel) {
+    auto exportWith = [](int placements, std::string& xml) {
+        creo::Session session;
+        creo::Model& root = session.addAssembly(L"ROOT");
+        creo::Model& sub = session.addAssembly(L"SUB");
+        creo::Model& pin = session.addPart(L"PIN");
+        creo::Model& nut = session.addPart(L"NUT");
+        pin.geometry = textGeometry();
+        nut.geometry = textGeometry();
+        sub.addComponent(&pin, L"PIN_1", 1).constraints.push_back(constraint(PRO_ASM_FIX));
+        sub.addComponent(&nut, L"", 2).constraints.push_back(constraint(PRO_ASM_MATE));
+        for (int i = 1; i <= placements; ++i)
+            root.addComponent(&sub, L"", i).at(0, 0, i);
+        session.failures().failAfter("ProAsmcompConstraintsGet", 1, -1, "SUB:1");
+        TempFolder folder;
+        ExportResult result = runExport(root, folder.path());
+        EXPECT_EQ(result.failure, "");
+        EXPECT_EQ(session.liveAllocations(), 0u);
+        xml = result.xml;
+        return session.callCount("ProSolidFeatVisit");
+    };
+    std::string once, five;
+    const std::size_t visitsOnce = exportWith(1, once);
+    const std::size_t visitsFive = exportWith(5, five);
+    auto countOf = [](const std::string& text, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(countOf(once, "<Instance name=\"PIN_1\" grounded=\"true\" uid=\"1\" entityUid=\"PIN_prt\">"),
+              1u);
+    EXPECT_EQ(countOf(five, "<Instance name=\"PIN_1\" grounded=\"true\" uid=\"1\" entityUid=\"PIN_prt\">"),
+              5u);
+    EXPECT_EQ(countOf(five, "<Instance name=\"NUT\" uid=\"2\" entityUid=\"NUT_prt\">"), 5u);
+    EXPECT_EQ(countOf(five, "entityUid=\"SUB_asm\" rigid=\"true\">"), 5u);
+    EXPECT_EQ(visitsFive, visitsOnce);
+}
+
 // A model name with markup characters and a letter outside ASCII is written escaped, in UTF-8, in
 // every attribute that carries it (the local code page being the default one).
 TEST(ExportWalk, NamesAreEscapedAndInUtf8WhereverTheyAppear) {

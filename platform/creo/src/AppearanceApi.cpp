@@ -34,11 +34,13 @@ CREO_TOOLKIT_API int prodb_get_surface_props(ProMdl handle, int code, int compon
     if (session == nullptr)
         return 0;
     Model* model = session->model(handle);
-    std::string key;
-    if (model != nullptr)
-        key =
-            componentId != 0 ? model->narrowName() + ":" + std::to_string(componentId) : model->narrowName();
-    if (session->enter("prodb_get_surface_props", [&] { return key; }) != PRO_TK_NO_ERROR)
+    static const CallSlot callSlot("prodb_get_surface_props");
+    if (session->enter(callSlot, [&]() -> std::string {
+            if (model == nullptr)
+                return std::string();
+            return componentId != 0 ? model->narrowName() + ":" + std::to_string(componentId)
+                                    : model->narrowName();
+        }) != PRO_TK_NO_ERROR)
         return 0;
     if (model == nullptr || props == nullptr || code != PRODB_SURFACE_PROPS_APPEARANCE || side != 0)
         return 0;

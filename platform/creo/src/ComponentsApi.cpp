@@ -20,17 +20,18 @@ ProError collectConstraints(Session& session, ProAsmcomp* component, ProAsmcompc
     *constraints = nullptr;
     if (!found->hasConstraintArray)
         return PRO_TK_E_NOT_FOUND;
+    // Made at its full size, so that filling it moves nothing.
     ProArray array = nullptr;
-    ProError status = arrayAlloc(session, 0, sizeof(ProAsmcompconstraint), 4, &array);
+    ProError status = arrayAlloc(session, static_cast<int>(found->constraints.size()),
+                                 sizeof(ProAsmcompconstraint), 4, &array);
     if (status != PRO_TK_NO_ERROR)
         return status;
+    auto* handles = static_cast<ProAsmcompconstraint*>(array);
+    Model* owner = session.model(component->owner);
     int index = 0;
     for (Constraint& constraint : found->constraints) {
-        auto* handle =
-            makeConstraintHandle(constraint, session.model(component->owner), component->id, index++);
-        session.track(handle, "constraint",
-                      [](const void* h) { delete static_cast<const CreoConstraintHandle*>(h); });
-        arrayObjectAdd(session, &array, -1, 1, &handle);
+        handles[index] = holdConstraintHandle(session, constraint, owner, component->id, index);
+        ++index;
     }
     *constraints = static_cast<ProAsmcompconstraint*>(array);
     return PRO_TK_NO_ERROR;
@@ -86,10 +87,8 @@ CREO_TOOLKIT_API ProError ProAsmcompconstraintArrayFree(ProAsmcompconstraint* co
         return PRO_TK_BAD_INPUTS;
     int count = 0;
     arraySize(*session, constraints, &count);
-    for (int i = 0; i < count; ++i) {
-        if (session->untrack(constraints[i]))
-            delete constraints[i];
-    }
+    for (int i = 0; i < count; ++i)
+        releaseConstraintHandle(*session, constraints[i]);
     ProArray array = constraints;
     return arrayFree(*session, &array);
 }
@@ -123,8 +122,7 @@ CREO_TOOLKIT_API ProError ProAsmcomppathInit(ProSolid owner, ProIdTable ids, int
         return PRO_TK_BAD_INPUTS;
     path->owner = owner;
     path->table_num = count;
-    for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i)
-        path->comp_id_table[i] = i < count ? ids[i] : -1;
+    fillPath(*path, ids, count);
     return PRO_TK_NO_ERROR;
 }
 

@@ -126,7 +126,8 @@ ProError writeStl(Session& session, ExportCall record, ProMdl handle, const wcha
     ::creo::Session* session = ::creo::Session::current(); \
     if (session == nullptr)                                \
         return PRO_TK_BAD_CONTEXT;                         \
-    const ProError injected = session->enter(call, [&]() -> std::string { return keyExpression; })
+    static const ::creo::CallSlot callSlot(call);          \
+    const ProError injected = session->enter(callSlot, [&]() -> std::string { return keyExpression; })
 
 }  // namespace
 

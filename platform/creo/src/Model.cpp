@@ -45,13 +45,20 @@ Component& Model::addFeature(int featureType, int id) {
     Component& feature = features_.back();
     feature.id = id;
     feature.featureType = featureType;
-    auto at =
-        std::lower_bound(featureIndex_.begin(), featureIndex_.end(), id,
-                         [](const std::pair<int, std::size_t>& entry, int key) { return entry.first < key; });
-    if (at != featureIndex_.end() && at->first == id)
-        at->second = features_.size() - 1;
-    else
-        featureIndex_.insert(at, {id, features_.size() - 1});
+    if (id < kDirectIds) {
+        const std::size_t at = static_cast<std::size_t>(id);
+        if (at >= featureById_.size())
+            featureById_.resize(std::max(at + 1, featureById_.size() * 2), 0);
+        featureById_[at] = features_.size();
+    } else {
+        auto at = std::lower_bound(
+            sparseFeatures_.begin(), sparseFeatures_.end(), id,
+            [](const std::pair<int, std::size_t>& entry, int key) { return entry.first < key; });
+        if (at != sparseFeatures_.end() && at->first == id)
+            at->second = features_.size() - 1;
+        else
+            sparseFeatures_.insert(at, {id, features_.size() - 1});
+    }
     return feature;
 }
 
@@ -74,11 +81,11 @@ CoordinateSystem& Model::addCoordinateSystem(const std::wstring& csysName, int i
     return coordinateSystems.back();
 }
 
-Component* Model::findFeature(int id) {
+Component* Model::findSparseFeature(int id) {
     auto found =
-        std::lower_bound(featureIndex_.begin(), featureIndex_.end(), id,
+        std::lower_bound(sparseFeatures_.begin(), sparseFeatures_.end(), id,
                          [](const std::pair<int, std::size_t>& entry, int key) { return entry.first < key; });
-    return found != featureIndex_.end() && found->first == id ? &features_[found->second] : nullptr;
+    return found != sparseFeatures_.end() && found->first == id ? &features_[found->second] : nullptr;
 }
 
 CoordinateSystem* Model::findCoordinateSystem(int id) {

@@ -6,8 +6,16 @@ using namespace creo::detail;
 
 namespace creo::detail {
 
-CreoConstraintHandle* makeConstraintHandle(Constraint& constraint, Model* owner, int componentId, int index) {
-    auto* handle = new CreoConstraintHandle;
+CreoConstraintHandle* holdConstraintHandle(Session& session, Constraint& constraint, Model* owner,
+                                           int componentId, int index) {
+    CreoConstraintHandle*& kept = session.constraintHandle(&constraint);
+    if (kept == nullptr)
+        kept = new CreoConstraintHandle;
+    CreoConstraintHandle* handle = kept;
+    if (handle->holders++ == 0)
+        session.track(handle, "constraint");
+    // What the handle names is set again each time: a constraint made where a removed one was gets
+    // the removed one's handle.
     handle->constraint = &constraint;
     handle->owner = owner;
     handle->componentId = componentId;
@@ -17,6 +25,11 @@ CreoConstraintHandle* makeConstraintHandle(Constraint& constraint, Model* owner,
     handle->componentSide =
         CreoSelectionHandle{owner, &constraint.componentReference, componentId, index, "comp"};
     return handle;
+}
+
+void releaseConstraintHandle(Session& session, CreoConstraintHandle* handle) {
+    if (session.tracked(handle) && --handle->holders == 0)
+        session.untrack(handle);
 }
 
 std::string constraintKey(const CreoConstraintHandle* constraint) {
@@ -83,8 +96,7 @@ CREO_TOOLKIT_API ProError ProSelectionAsmcomppathGet(ProSelection selection, Pro
         return PRO_TK_BAD_CONTEXT;
     path->owner = selection->owner->handle();
     path->table_num = static_cast<int>(ids.size());
-    for (int i = 0; i < PRO_MAX_ASSEM_LEVEL; ++i)
-        path->comp_id_table[i] = i < path->table_num ? ids[static_cast<std::size_t>(i)] : -1;
+    fillPath(*path, ids.data(), path->table_num);
     return PRO_TK_NO_ERROR;
 }
 

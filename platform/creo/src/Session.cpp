@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <mutex>
 
 #include "Internal.h"
 #include "platform/CodePage.h"
@@ -15,6 +16,14 @@ namespace creo {
 namespace {
 
 Session* currentSession = nullptr;
+
+// The names of the call slots taken, by index. Slots are taken while functions first run, possibly
+// on several threads.
+std::mutex slotsMutex;
+std::vector<const char*>& slotNames() {
+    static std::vector<const char*> names;
+    return names;
+}
 
 // The first return address on the stack outside this library: the place that called the toolkit.
 std::string callerOutsideToolkit() {
@@ -40,14 +49,32 @@ std::string callerOutsideToolkit() {
 
 }  // namespace
 
+CallSlot::CallSlot(const char* call) : call_(call) {
+    std::lock_guard<std::mutex> lock(slotsMutex);
+    index_ = slotNames().size();
+    slotNames().push_back(call);
+}
+
+std::size_t CallSlot::count() {
+    std::lock_guard<std::mutex> lock(slotsMutex);
+    return slotNames().size();
+}
+
+const char* CallSlot::nameOf(std::size_t index) {
+    std::lock_guard<std::mutex> lock(slotsMutex);
+    return index < slotNames().size() ? slotNames()[index] : "";
+}
+
 Session::Session() : previous_(currentSession) {
     currentSession = this;
 }
 
 Session::~Session() {
-    for (const auto& entry : live_)
-        if (entry.second.release != nullptr)
-            entry.second.release(entry.first);
+    live_.forEach([](const void* allocation, const Allocation& entry) {
+        if (entry.release != nullptr)
+            entry.release(allocation);
+    });
+    constraintHandles_.forEach([](const void*, CreoConstraintHandle* handle) { delete handle; });
     if (currentSession == this)
         currentSession = previous_;
 }
@@ -78,17 +105,11 @@ Model* Session::findModel(const std::wstring& name) {
     return nullptr;
 }
 
-Model* Session::model(ProMdl handle) const {
-    auto* model = reinterpret_cast<Model*>(handle);
-    return model != nullptr && modelHandles_.find(model) != nullptr ? model : nullptr;
-}
-
 std::size_t Session::callCount(std::string_view call) const {
     std::size_t count = 0;
-    callCounts_.forEach([&](const void* name, std::size_t calls) {
-        if (call == static_cast<const char*>(name))
-            count += calls;
-    });
+    for (std::size_t slot = 0; slot < callCounts_.size(); ++slot)
+        if (call == CallSlot::nameOf(slot))
+            count += callCounts_[slot];
     return count;
 }
 
@@ -105,19 +126,22 @@ void Session::recordCall(const char* call) {
 }
 
 void Session::track(const void* allocation, const char* kind, void (*release)(const void*)) {
+    if (allocation == nullptr)
+        return;  // nothing was allocated
     live_[allocation] = Allocation{kind, release};
     ++totalAllocations_;
 }
 
 bool Session::untrack(const void* allocation) {
-    return live_.erase(allocation) != 0;
+    return allocation != nullptr && live_.erase(allocation);
 }
 
 std::size_t Session::liveAllocations(const std::string& kind) const {
     std::size_t n = 0;
-    for (const auto& entry : live_)
-        if (kind == entry.second.kind)
+    live_.forEach([&](const void*, const Allocation& entry) {
+        if (kind == entry.kind)
             ++n;
+    });
     return n;
 }
 

@@ -133,6 +133,48 @@ TEST(CreoSession, AllocationsAreCountedUntilFreed) {
     EXPECT_EQ(ProVerstampFree(&stamp), PRO_TK_BAD_INPUTS);  // freed twice
 }
 
+// Every query of a component's constraints hands out the same handles; each stays usable while any
+// array holds it, answers for its own constraint and index, and is refused once the last array
+// holding it is freed.
+TEST(CreoSession, ConstraintHandlesLiveWhileAnyArrayHoldsThem) {
+    Fixture f;
+    creo::Component& c = f.root.addComponent(&f.bolt, L"B", 1);
+    c.constraints.emplace_back().type = PRO_ASM_MATE;
+    c.constraints.emplace_back().type = PRO_ASM_ALIGN;
+    ProAsmcomp component{PRO_FEATURE, 1, f.root.handle()};
+    ProAsmcompconstraint* first = nullptr;
+    ProAsmcompconstraint* second = nullptr;
+    ASSERT_EQ(ProAsmcompConstraintsGet(&component, &first), PRO_TK_NO_ERROR);
+    ASSERT_EQ(ProAsmcompConstraintsGet(&component, &second), PRO_TK_NO_ERROR);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(first[0], second[0]);
+    EXPECT_EQ(first[1], second[1]);
+
+    f.session.failures().fail("ProAsmcompconstraintTypeGet", "ROOT:1:1");
+    ProAsmcompConstrType type = PRO_ASM_FIX;
+    ASSERT_EQ(ProAsmcompconstraintArrayFree(first), PRO_TK_NO_ERROR);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(second[0], &type), PRO_TK_NO_ERROR);
+    EXPECT_EQ(type, PRO_ASM_MATE);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(second[1], &type), PRO_TK_GENERAL_ERROR);
+    f.session.failures().clear();
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(second[1], &type), PRO_TK_NO_ERROR);
+    EXPECT_EQ(type, PRO_ASM_ALIGN);
+
+    ProAsmcompconstraint held = second[1];
+    ASSERT_EQ(ProAsmcompconstraintArrayFree(second), PRO_TK_NO_ERROR);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(held, &type), PRO_TK_BAD_INPUTS);
+    EXPECT_EQ(f.session.liveAllocations(), 0u);
+
+    // A later query hands the same handle out again, live once more.
+    ProAsmcompconstraint* third = nullptr;
+    ASSERT_EQ(ProAsmcompConstraintsGet(&component, &third), PRO_TK_NO_ERROR);
+    EXPECT_EQ(third[1], held);
+    EXPECT_EQ(ProAsmcompconstraintTypeGet(third[1], &type), PRO_TK_NO_ERROR);
+    EXPECT_EQ(f.session.liveAllocations("constraint"), 2u);
+    ASSERT_EQ(ProAsmcompconstraintArrayFree(third), PRO_TK_NO_ERROR);
+    EXPECT_EQ(f.session.liveAllocations(), 0u);
+}
+
 TEST(CreoSession, MessagesAreLoggedWithTheirArgument) {
     Fixture f;
     ProMessageDisplay(L"mb_msg.txt", "Dorvantrelle Generated-STEP-For-Part %0w", L"BOLT");
@@ -161,8 +203,10 @@ TEST(CreoSession, ManyModelsAndFeaturesAreEachFoundAndStrangersAreNot) {
     for (int i = 0; i < 3000; ++i)
         models.push_back(&session.addPart(L"P" + std::to_wstring(i)));
     creo::Model& assembly = session.addAssembly(L"ASM");
-    for (int id : {500, 7, 90000, 8, 1, 3000})
+    for (int id : {500, 7, 90000, 8, 1, 3000, 65535, 65536})
         assembly.addComponent(models[static_cast<std::size_t>(id % 3000)], L"", id);
+    // A feature added again under an id takes its place.
+    assembly.addFeature(PRO_FEAT_DATUM, 8);
     for (creo::Model* model : models) {
         ProMdlType type = PRO_MDL_ASSEMBLY;
         ASSERT_EQ(ProMdlTypeGet(model->handle(), &type), PRO_TK_NO_ERROR);
@@ -171,8 +215,33 @@ TEST(CreoSession, ManyModelsAndFeaturesAreEachFoundAndStrangersAreNot) {
     int stranger = 0;
     ProMdlType type = PRO_MDL_PART;
     EXPECT_NE(ProMdlTypeGet(reinterpret_cast<ProMdl>(&stranger), &type), PRO_TK_NO_ERROR);
-    for (int id : {1, 7, 8, 500, 3000, 90000})
+    for (int id : {1, 7, 8, 500, 3000, 90000, 65535, 65536})
         EXPECT_NE(assembly.findFeature(id), nullptr) << id;
-    EXPECT_EQ(assembly.findFeature(9), nullptr);
+    for (int id : {9, 0, -1, 65537, 89999, 1 << 30})
+        EXPECT_EQ(assembly.findFeature(id), nullptr) << id;
+    EXPECT_EQ(assembly.findFeature(8)->featureType, PRO_FEAT_DATUM);
+    EXPECT_EQ(assembly.findFeature(65536)->model, models[65536 % 3000]);
     EXPECT_EQ(session.callCount("ProMdlTypeGet"), 3001u);
+}
+
+// Allocations come and go in any order: every live one must stay findable after others are freed
+// around it (the table moves entries back into freed slots), and a freed one must not be found.
+TEST(CreoSession, AllocationsFreedInAnyOrderLeaveTheOthersTracked) {
+    creo::Session session;
+    std::vector<int> blocks(5000);
+    for (int& block : blocks)
+        session.track(&block, "block");
+    for (std::size_t i = 0; i < blocks.size(); i += 3)
+        EXPECT_TRUE(session.untrack(&blocks[i]));
+    for (std::size_t i = 0; i < blocks.size(); ++i)
+        EXPECT_EQ(session.tracked(&blocks[i]), i % 3 != 0) << i;
+    EXPECT_FALSE(session.untrack(&blocks[0]));
+    EXPECT_FALSE(session.tracked(nullptr));
+    EXPECT_EQ(session.liveAllocations("block"), blocks.size() - (blocks.size() + 2) / 3);
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (i % 3 != 0) {
+            EXPECT_TRUE(session.untrack(&blocks[i]));
+        }
+    }
+    EXPECT_EQ(session.liveAllocations(), 0u);
 }

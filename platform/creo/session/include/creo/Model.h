@@ -117,7 +117,14 @@ class VYR_VISIBLE Model {
 
     const std::deque<Component>& features() const { return features_; }
     std::deque<Component>& features() { return features_; }
-    Component* findFeature(int id);
+    Component* findFeature(int id) {
+        if (id > 0 && id < kDirectIds) {
+            const std::size_t at = static_cast<std::size_t>(id);
+            return at < featureById_.size() && featureById_[at] != 0 ? &features_[featureById_[at] - 1]
+                                                                     : nullptr;
+        }
+        return findSparseFeature(id);
+    }
     CoordinateSystem* findCoordinateSystem(int id);
 
     ProMdl handle() { return reinterpret_cast<ProMdl>(this); }
@@ -128,10 +135,14 @@ class VYR_VISIBLE Model {
     mutable std::string narrow_;
     mutable bool narrowMade_ = false;
     int nextId();
+    Component* findSparseFeature(int id);
     std::deque<Component> features_;
-    // Feature ids and their places in `features_`, sorted by id: a model holds few features, and a
-    // sorted array is looked up faster than a hash table of nodes.
-    std::vector<std::pair<int, std::size_t>> featureIndex_;
+    // Places in `features_` plus one (0: none), indexed by id: every toolkit call on a component
+    // finds it, and ids are small numbers given in turn. Ids beyond kDirectIds, which a fixture may
+    // give, are kept sorted in `sparseFeatures_` instead.
+    static constexpr int kDirectIds = 1 << 16;
+    std::vector<std::size_t> featureById_;
+    std::vector<std::pair<int, std::size_t>> sparseFeatures_;
     int lastId_ = 0;
 };
 

@@ -6,16 +6,15 @@
 
 namespace creo {
 
-// Values by address, in one array with open addressing. The stand-in looks an address up on every
-// toolkit call (is this handle a model of the session? how often was this call made?), where a
-// node-based hash table costs more than the exporter's own work. Entries are never removed; the
-// null address is not a key.
+// Values by address, in one array with open addressing. The stand-in looks an address up on nearly
+// every toolkit call (is this handle a model of the session? is this allocation live?), where a
+// node-based hash table costs more than the exporter's own work. The null address is not a key.
 template <class Value>
 class PointerTable {
   public:
     // The value of `key`, or null when it has none.
     const Value* find(const void* key) const {
-        if (slots_.empty())
+        if (slots_.empty() || key == nullptr)
             return nullptr;
         for (std::size_t i = indexOf(key);; i = (i + 1) & (slots_.size() - 1)) {
             if (slots_[i].key == key)
@@ -37,6 +36,32 @@ class PointerTable {
             ++size_;
         }
         return slots_[i].value;
+    }
+
+    // Removes `key`; false when it had no value. The entries after it in its run move back, so
+    // that every key stays reachable from its home slot.
+    bool erase(const void* key) {
+        if (slots_.empty() || key == nullptr)
+            return false;
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t hole = indexOf(key);
+        while (slots_[hole].key != key) {
+            if (slots_[hole].key == nullptr)
+                return false;
+            hole = (hole + 1) & mask;
+        }
+        for (std::size_t next = (hole + 1) & mask; slots_[next].key != nullptr; next = (next + 1) & mask) {
+            const std::size_t home = indexOf(slots_[next].key);
+            // An entry stays when its home lies cyclically after the hole, up to where it sits.
+            const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+            if (!stays) {
+                slots_[hole] = slots_[next];
+                hole = next;
+            }
+        }
+        slots_[hole] = Slot{};
+        --size_;
+        return true;
     }
 
     template <class Visit>

@@ -12,10 +12,13 @@
 #include <vector>
 
 #include "creo/CallRecord.h"
+#include "creo/CallSlot.h"
 #include "creo/Failures.h"
 #include "creo/MessageLog.h"
 #include "creo/Model.h"
 #include "creo/PointerTable.h"
+
+struct CreoConstraintHandle;  // the toolkit's
 
 namespace creo {
 
@@ -60,8 +63,17 @@ class VYR_VISIBLE Session {
     Model& addPart(const std::wstring& name, UnitSystem units = {});
     Model& addAssembly(const std::wstring& name, UnitSystem units = {});
     Model* findModel(const std::wstring& name);
-    // The model behind a handle, or null when the handle names no model of this session.
-    Model* model(ProMdl handle) const;
+    // The model behind a handle, or null when the handle names no model of this session. Nearly
+    // every call asks, mostly for the model asked for last; models stay as long as the session, so
+    // the last one found needs no second lookup.
+    Model* model(ProMdl handle) const {
+        if (handle != lastModel_) {
+            if (handle == nullptr || modelHandles_.find(handle) == nullptr)
+                return nullptr;
+            lastModel_ = handle;
+        }
+        return reinterpret_cast<Model*>(handle);
+    }
     std::size_t modelCount() const { return models_.size(); }
 
     void setCurrentModel(Model* model) { currentModel_ = model; }
@@ -87,19 +99,27 @@ class VYR_VISIBLE Session {
     // Used by the toolkit functions. `objectKey` names the object for failures that are due on one
     // object only; it is made only while some failure is due, so counting a call stays cheap.
     template <class ObjectKey>
-    ProError enter(const char* call, ObjectKey&& objectKey) {
-        ++callCounts_[call];
+    ProError enter(const CallSlot& slot, ObjectKey&& objectKey) {
+        if (slot.index() >= callCounts_.size())
+            callCounts_.resize(CallSlot::count());
+        ++callCounts_[slot.index()];
         if (recording_)
-            recordCall(call);
+            recordCall(slot.call());
         if (failures_.empty())
             return PRO_TK_NO_ERROR;
-        return failures_.check(call, std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
+        return failures_.check(slot.call(), std::function<std::string()>(std::forward<ObjectKey>(objectKey)));
     }
     // `release` frees the allocation when the session ends with it still alive (a release call made
     // to fail keeps it); null leaves it to the caller.
     void track(const void* allocation, const char* kind, void (*release)(const void*) = nullptr);
     bool untrack(const void* allocation);
-    bool tracked(const void* allocation) const { return live_.count(allocation) != 0; }
+    bool tracked(const void* allocation) const { return live_.find(allocation) != nullptr; }
+    // The handle of a constraint, null until one is made. A handle is made at the first query of its
+    // constraint and handed out again by later ones (live while an array holds it), so that a query
+    // allocates no handles; the session deletes them.
+    CreoConstraintHandle*& constraintHandle(const Constraint* constraint) {
+        return constraintHandles_[constraint];
+    }
     void recordExport(ExportCall call) { exportCalls_.push_back(std::move(call)); }
     void recordMass(MassCall call) { massCalls_.push_back(std::move(call)); }
 
@@ -109,22 +129,22 @@ class VYR_VISIBLE Session {
 
     std::vector<std::unique_ptr<Model>> models_;
     PointerTable<bool> modelHandles_;
+    mutable ProMdl lastModel_ = nullptr;
     Model* currentModel_ = nullptr;
     Failures failures_;
     MessageLog messages_;
     std::vector<ExportCall> exportCalls_;
     std::vector<MassCall> massCalls_;
-    // Keyed by the name's address: every function passes its own literal, so counting a call
-    // costs no hashing of its text.
-    PointerTable<std::size_t> callCounts_;
+    std::vector<std::size_t> callCounts_;  // by call slot
     bool recording_ = false;
     std::vector<CallRecord> recorded_;
     std::unordered_map<std::string, std::size_t> recordedCounts_;
     struct Allocation {
-        const char* kind;
-        void (*release)(const void*);
+        const char* kind = nullptr;
+        void (*release)(const void*) = nullptr;
     };
-    std::unordered_map<const void*, Allocation> live_;
+    PointerTable<Allocation> live_;
+    PointerTable<CreoConstraintHandle*> constraintHandles_;
     std::size_t totalAllocations_ = 0;
     Session* previous_ = nullptr;
 };
