@@ -141,7 +141,15 @@ std::string ConstraintGeometry::typeToShortString() const {
 }
 
 bool ConstraintGeometry::isOnInstanceOf(const ConstraintGeometry& other) const {
-    return instance == other.instance || (key == other.key && getInstUidPath() == other.getInstUidPath());
+    if (instance == other.instance) {
+        return true;
+    }
+    if (key != other.key) {
+        return false;
+    }
+    // Read here rather than through getInstUidPath, which the library may not inline.
+    static const std::string none;
+    return (instance ? instance->path : none) == (other.instance ? other.instance->path : none);
 }
 
 void ConstraintGeometry::shareInstanceWith(const ConstraintGeometry& other) {

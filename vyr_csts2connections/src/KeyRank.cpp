@@ -7,11 +7,7 @@ namespace csts2connections {
 
 namespace {
 
-// Short texts in text order; every value outside the named ones reads as the last ("Unk", "Un").
-constexpr const char* kGeometryTexts[7] = {"Cir", "Cyl", "Lin", "Pln", "Pnt", "Sph", "Unk"};
-constexpr const char* kKindTexts[9] = {"An", "Cc", "Cn", "Dt", "Pl", "Pp", "Rg", "Tn", "Un"};
-
-// The place of each type's text among the texts above, by type value; any other value is "Unk".
+// The place of each type's text among the key texts, by type value; any other value is "Unk".
 constexpr KeyRank kGeometryRanks[] = {/*Point*/ 4,  /*Line*/ 2,   /*Plane*/ 3,  /*Cylinder*/ 1,
                                       /*Circle*/ 0, /*Sphere*/ 5, /*Unknown*/ 6};
 // Coincident, Distance, Concentric, Perpendicular, Parallel, Angle, Tangent, Rigid, Unknown.
@@ -28,9 +24,9 @@ const std::array<KeyText, kKeyRankCount>& keyTexts() {
     static const std::array<KeyText, kKeyRankCount> texts = [] {
         std::array<KeyText, kKeyRankCount> made{};
         for (KeyRank rank = 0; rank < kKeyRankCount; ++rank) {
-            const char* one = kGeometryTexts[rank / 63];
-            const char* two = kGeometryTexts[rank / 9 % 7];
-            const char* kind = kKindTexts[rank % 9];
+            const char* one = kGeometryKeyTexts[rank / 63];
+            const char* two = kGeometryKeyTexts[rank / 9 % 7];
+            const char* kind = kKindKeyTexts[rank % 9];
             made[rank] = {one[0], one[1], one[2], two[0], two[1], two[2], kind[0], kind[1]};
         }
         return made;

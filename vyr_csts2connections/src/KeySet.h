@@ -1,10 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <initializer_list>
 #include <string>
-#include <string_view>
 #include <cstddef>
 #include <vector>
 
@@ -14,27 +12,14 @@
 namespace vyr {
 namespace csts2connections {
 
-// Key texts are eight characters: compared as one 64-bit word, with no call to compare bytes.
-inline bool sameKeyText(std::string_view a, std::string_view b) {
-    if (a.size() != 8 || b.size() != 8) {
-        return a == b;
-    }
-    std::uint64_t wordA = 0;
-    std::uint64_t wordB = 0;
-    std::memcpy(&wordA, a.data(), 8);
-    std::memcpy(&wordB, b.data(), 8);
-    return wordA == wordB;
-}
-
-// The set of key texts of a list of constraints; equal texts count once. The rules read lists of
-// two or three, and no candidate set has more than a few texts: the set keeps up to eight in place
-// and only notes that there were more, which no candidate equals. The texts are views of the
-// library's table of key texts, so building the set makes no text.
+// The set of key ranks of a list of constraints; equal ranks count once. The rules read lists of
+// two or three, and no candidate set has more than a few kinds: the set keeps up to eight in place
+// and only notes that there were more, which no candidate equals.
 class KeySet {
   public:
     static constexpr std::size_t kCapacity = 8;
 
-    void insert(std::string_view key) {
+    void insert(KeyRank key) {
         if (contains(key)) {
             return;
         }
@@ -44,19 +29,19 @@ class KeySet {
         }
         keys_[count_++] = key;
     }
-    bool contains(std::string_view key) const {
+    bool contains(KeyRank key) const {
         for (std::size_t i = 0; i < count_; ++i) {
-            if (sameKeyText(keys_[i], key))
+            if (keys_[i] == key)
                 return true;
         }
         return false;
     }
     bool overflowed() const { return overflow_; }
-    const std::string_view* begin() const { return keys_; }
-    const std::string_view* end() const { return keys_ + count_; }
+    const KeyRank* begin() const { return keys_; }
+    const KeyRank* end() const { return keys_ + count_; }
 
   private:
-    std::string_view keys_[kCapacity];
+    KeyRank keys_[kCapacity] = {};
     std::size_t count_ = 0;
     bool overflow_ = false;
 };
@@ -64,28 +49,28 @@ class KeySet {
 inline KeySet keySetOf(const std::vector<Constraint>& list) {
     KeySet keys;
     for (const Constraint& c : list) {
-        keys.insert(keyTextOf(keyRankOf(c)));
+        keys.insert(keyRankOf(c));
     }
     return keys;
 }
 
-// True when the set equals one of the candidate sets, each written as a list of texts (a text may
-// repeat). Compared in place: the rules run once per group and should not allocate.
-inline bool matchesAny(const KeySet& keys,
-                       std::initializer_list<std::initializer_list<std::string_view>> candidates) {
+// True when the set equals one of the candidate sets, each written as a list of kinds (a kind may
+// repeat, and no candidate lists more than kCapacity). Compared in place: the rules run once per
+// group and should not allocate.
+inline bool matchesAny(const KeySet& keys, std::initializer_list<std::initializer_list<KeyRank>> candidates) {
     if (keys.overflowed()) {
         return false;
     }
     for (const auto& candidate : candidates) {
         bool allInKeys = true;
-        for (std::string_view text : candidate) {
-            allInKeys = allInKeys && keys.contains(text);
+        for (KeyRank rank : candidate) {
+            allInKeys = allInKeys && keys.contains(rank);
         }
         bool allInCandidate = allInKeys;
         for (auto key = keys.begin(); allInCandidate && key != keys.end(); ++key) {
             bool found = false;
-            for (std::string_view text : candidate) {
-                found = found || sameKeyText(*key, text);
+            for (KeyRank rank : candidate) {
+                found = found || *key == rank;
             }
             allInCandidate = found;
         }

@@ -8,32 +8,32 @@ Connection Constraints2Connections::processThree(const Constraints& list) const 
     const KeySet k = keySetOf(list);
     if (matchesAny(k, {
                           // a pin or axis with two planes
-                          {"LinLinCn", "PlnPlnCn", "PlnPlnCn"},
-                          {"LinLinCn", "PlnPlnCn", "PlnPlnDt"},
-                          {"CylCylCc", "PlnPlnCn", "PlnPlnCn"},
-                          {"CylCylCc", "PlnPlnCn", "PlnPlnDt"},
-                          {"LinLinCn", "PlnPlnCn", "PlnPlnAn"},
-                          {"LinLinCn", "PlnPlnDt", "PlnPlnAn"},
-                          {"CylCylCc", "PlnPlnCn", "PlnPlnAn"},
-                          {"CylCylCc", "PlnPlnDt", "PlnPlnAn"},
-                          {"LinLinCn", "PlnPlnCn", "PlnPlnPl"},
-                          {"LinLinCn", "PlnPlnDt", "PlnPlnPl"},
-                          {"CylCylCc", "PlnPlnCn", "PlnPlnPl"},
-                          {"CylCylCc", "PlnPlnDt", "PlnPlnPl"},
+                          {"LinLinCn"_key, "PlnPlnCn"_key, "PlnPlnCn"_key},
+                          {"LinLinCn"_key, "PlnPlnCn"_key, "PlnPlnDt"_key},
+                          {"CylCylCc"_key, "PlnPlnCn"_key, "PlnPlnCn"_key},
+                          {"CylCylCc"_key, "PlnPlnCn"_key, "PlnPlnDt"_key},
+                          {"LinLinCn"_key, "PlnPlnCn"_key, "PlnPlnAn"_key},
+                          {"LinLinCn"_key, "PlnPlnDt"_key, "PlnPlnAn"_key},
+                          {"CylCylCc"_key, "PlnPlnCn"_key, "PlnPlnAn"_key},
+                          {"CylCylCc"_key, "PlnPlnDt"_key, "PlnPlnAn"_key},
+                          {"LinLinCn"_key, "PlnPlnCn"_key, "PlnPlnPl"_key},
+                          {"LinLinCn"_key, "PlnPlnDt"_key, "PlnPlnPl"_key},
+                          {"CylCylCc"_key, "PlnPlnCn"_key, "PlnPlnPl"_key},
+                          {"CylCylCc"_key, "PlnPlnDt"_key, "PlnPlnPl"_key},
                           // a point with two planes, three points, three planes
-                          {"PntPntCn", "PlnPlnCn", "PlnPlnCn"},
-                          {"PntPntCn", "PntPntCn", "PntPntCn"},
-                          {"PlnPlnCn", "PlnPlnCn", "PlnPlnCn"},
-                          {"PlnPlnCn", "PlnPlnCn", "PlnPlnDt"},
-                          {"PlnPlnCn", "PlnPlnDt", "PlnPlnDt"},
-                          {"PlnPlnDt", "PlnPlnDt", "PlnPlnDt"},
+                          {"PntPntCn"_key, "PlnPlnCn"_key, "PlnPlnCn"_key},
+                          {"PntPntCn"_key, "PntPntCn"_key, "PntPntCn"_key},
+                          {"PlnPlnCn"_key, "PlnPlnCn"_key, "PlnPlnCn"_key},
+                          {"PlnPlnCn"_key, "PlnPlnCn"_key, "PlnPlnDt"_key},
+                          {"PlnPlnCn"_key, "PlnPlnDt"_key, "PlnPlnDt"_key},
+                          {"PlnPlnDt"_key, "PlnPlnDt"_key, "PlnPlnDt"_key},
                           // a pin or axis, a plane and a perpendicular pair of planes
-                          {"LinLinCn", "PlnPlnCn", "PlnPlnPp"},
-                          {"CylCylCc", "PlnPlnCn", "PlnPlnPp"},
+                          {"LinLinCn"_key, "PlnPlnCn"_key, "PlnPlnPp"_key},
+                          {"CylCylCc"_key, "PlnPlnCn"_key, "PlnPlnPp"_key},
                       })) {
         return createWeldJoint(list);
     }
-    if (matchesAny(k, {{"PlnPlnPl", "PlnPlnPl", "PlnPlnPl"}})) {
+    if (matchesAny(k, {{"PlnPlnPl"_key, "PlnPlnPl"_key, "PlnPlnPl"_key}})) {
         const ConstraintGeometry& g1 = list[0].getGeometryOne();
         const std::string& base = g1.getInstUidPath();
         const Vector3& p1 = g1.getPosition();

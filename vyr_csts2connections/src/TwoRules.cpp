@@ -34,10 +34,10 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
     };
     const bool c1Coincident = c1.getType() == Constraint::Coincident;
 
-    if (matchesAny(k, {{"LinLinCn", "PlnPlnCn"},
-                       {"LinLinCn", "PlnPlnDt"},
-                       {"CylCylCc", "PlnPlnCn"},
-                       {"CylCylCc", "PlnPlnDt"}})) {
+    if (matchesAny(k, {{"LinLinCn"_key, "PlnPlnCn"_key},
+                       {"LinLinCn"_key, "PlnPlnDt"_key},
+                       {"CylCylCc"_key, "PlnPlnCn"_key},
+                       {"CylCylCc"_key, "PlnPlnDt"_key}})) {
         if (Constraint::isParallel(a1, a2)) {
             return createRevoluteJoint(list);
         }
@@ -46,15 +46,15 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
         }
         return createWeldJoint(list);
     }
-    if (matchesAny(k, {{"LinLinCn", "PlnPlnPl"},
-                       {"LinLinCn", "PlnPlnPp"},
-                       {"LinLinCn", "PlnPlnAn"},
-                       {"CylCylCc", "PlnPlnPl"},
-                       {"CylCylCc", "PlnPlnPp"},
-                       {"CylCylCc", "PlnPlnAn"}})) {
+    if (matchesAny(k, {{"LinLinCn"_key, "PlnPlnPl"_key},
+                       {"LinLinCn"_key, "PlnPlnPp"_key},
+                       {"LinLinCn"_key, "PlnPlnAn"_key},
+                       {"CylCylCc"_key, "PlnPlnPl"_key},
+                       {"CylCylCc"_key, "PlnPlnPp"_key},
+                       {"CylCylCc"_key, "PlnPlnAn"_key}})) {
         return createPrismaticJoint(list);
     }
-    if (matchesAny(k, {{"LinLinCn"}, {"LinLinCn", "CylCylCc"}, {"CylCylCc"}})) {
+    if (matchesAny(k, {{"LinLinCn"_key}, {"LinLinCn"_key, "CylCylCc"_key}, {"CylCylCc"_key}})) {
         if (!Constraint::isParallel(a1, a2)) {
             return createWeldJoint(list);
         }
@@ -63,61 +63,63 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
         }
         return createPrismaticJoint(list);
     }
-    if (matchesAny(k, {{"LinLinCn", "LinLinPl"},
-                       {"LinLinCn", "LinLinPp"},
-                       {"LinLinCn", "LinLinAn"},
-                       {"CylCylCc", "LinLinPl"},
-                       {"CylCylCc", "LinLinPp"},
-                       {"CylCylCc", "LinLinAn"}})) {
+    if (matchesAny(k, {{"LinLinCn"_key, "LinLinPl"_key},
+                       {"LinLinCn"_key, "LinLinPp"_key},
+                       {"LinLinCn"_key, "LinLinAn"_key},
+                       {"CylCylCc"_key, "LinLinPl"_key},
+                       {"CylCylCc"_key, "LinLinPp"_key},
+                       {"CylCylCc"_key, "LinLinAn"_key}})) {
         // The concentric constraint serves as the axis just as a coincident one does.
         Vector3 position, axis;
         byFirstOfType(c1Coincident || c1.getType() == Constraint::Concentric, position, axis);
         return computeConnectionAlongZAxis(Connection::Prismatic, position, axis, g1, h1);
     }
-    if (matchesAny(k, {{"LinLinCn", "PntPntCn"},
-                       {"LinLinCn", "PntPntDt"},
-                       {"CylCylCc", "PntPntCn"},
-                       {"CylCylCc", "PntPntDt"}})) {
+    if (matchesAny(k, {{"LinLinCn"_key, "PntPntCn"_key},
+                       {"LinLinCn"_key, "PntPntDt"_key},
+                       {"CylCylCc"_key, "PntPntCn"_key},
+                       {"CylCylCc"_key, "PntPntDt"_key}})) {
         return createRevoluteJoint(list);
     }
-    if (matchesAny(k, {{"PlnPlnCn"}, {"PlnPlnCn", "PlnPlnDt"}, {"PlnPlnDt"}}) &&
+    if (matchesAny(k, {{"PlnPlnCn"_key}, {"PlnPlnCn"_key, "PlnPlnDt"_key}, {"PlnPlnDt"_key}}) &&
         !Constraint::isParallel(a1, a2)) {
         const Vector3 position = c1Coincident ? g1.getPosition() : c2Here.getPosition();
         return computeConnectionAlongZAxis(Connection::Prismatic, position, a1.cross(a2), g1, h1);
     }
-    if (matchesAny(k, {{"PlnPlnCn", "PlnPlnPl"},
-                       {"PlnPlnCn", "PlnPlnPp"},
-                       {"PlnPlnCn", "PlnPlnAn"},
-                       {"PlnPlnCn", "LinLinPl"}})) {
+    if (matchesAny(k, {{"PlnPlnCn"_key, "PlnPlnPl"_key},
+                       {"PlnPlnCn"_key, "PlnPlnPp"_key},
+                       {"PlnPlnCn"_key, "PlnPlnAn"_key},
+                       {"PlnPlnCn"_key, "LinLinPl"_key}})) {
         Vector3 position, axis;
         byFirstOfType(c1Coincident, position, axis);
         return computeConnectionAlongZAxis(Connection::Rectangular, position, axis, g1, h1);
     }
-    if (matchesAny(k, {{"PlnPlnDt", "PlnPlnPl"},
-                       {"PlnPlnDt", "PlnPlnPp"},
-                       {"PlnPlnDt", "PlnPlnAn"},
-                       {"PlnPlnDt", "LinLinPl"}})) {
+    if (matchesAny(k, {{"PlnPlnDt"_key, "PlnPlnPl"_key},
+                       {"PlnPlnDt"_key, "PlnPlnPp"_key},
+                       {"PlnPlnDt"_key, "PlnPlnAn"_key},
+                       {"PlnPlnDt"_key, "LinLinPl"_key}})) {
         Vector3 position, axis;
         byFirstOfType(c1.getType() == Constraint::Distance, position, axis);
         return computeConnectionAlongZAxis(Connection::Rectangular, position, axis, g1, h1);
     }
-    if (matchesAny(k, {{"PlnPlnPl"}})) {
+    if (matchesAny(k, {{"PlnPlnPl"_key}})) {
         return computeThreeAxisConnection(Connection::Cartesian,
                                           midpoint(g1.getPosition(), c2Here.getPosition()), Vector3::I(),
                                           Vector3::J(), Vector3::K(), g1, h1);
     }
-    if (matchesAny(k, {{"PntPntCn", "LinLinPp"}, {"PntPntCn", "PlnPlnPp"}})) {
+    if (matchesAny(k, {{"PntPntCn"_key, "LinLinPp"_key}, {"PntPntCn"_key, "PlnPlnPp"_key}})) {
         return createUniversalJoint(list);
     }
-    if (matchesAny(k, {{"PntPntCn"}})) {
+    if (matchesAny(k, {{"PntPntCn"_key}})) {
         const Vector3& p = g1.getPosition();
         const Vector3& q = c2Here.getPosition();
         return computeConnectionAlongZAxis(Connection::Revolute, midpoint(p, q), q - p, g1, h1);
     }
-    const bool pointCoincident =
-        matchesAny(k, {{"PntPntCn", "PlnPlnCn"}, {"PntPntCn", "PlnPlnDt"}, {"PntPntCn", "PlnPlnPl"}});
-    const bool pointDistance =
-        matchesAny(k, {{"PntPntDt", "PlnPlnCn"}, {"PntPntDt", "PlnPlnDt"}, {"PntPntDt", "PlnPlnPl"}});
+    const bool pointCoincident = matchesAny(k, {{"PntPntCn"_key, "PlnPlnCn"_key},
+                                                {"PntPntCn"_key, "PlnPlnDt"_key},
+                                                {"PntPntCn"_key, "PlnPlnPl"_key}});
+    const bool pointDistance = matchesAny(k, {{"PntPntDt"_key, "PlnPlnCn"_key},
+                                              {"PntPntDt"_key, "PlnPlnDt"_key},
+                                              {"PntPntDt"_key, "PlnPlnPl"_key}});
     if (pointCoincident || pointDistance) {
         const G* point = nullptr;
         const G* partner = nullptr;
@@ -134,7 +136,7 @@ Connection Constraints2Connections::processTwo(const Constraints& list) const {
         }
         return computeConnectionAlongZAxis(Connection::Revolute, position, normal, *point, *partner);
     }
-    if (c1.getConstraintType() + "-" + c2.getConstraintType() == "PntPntRg-PntPntRg") {
+    if (keyRankOf(c1) == "PntPntRg"_key && keyRankOf(c2) == "PntPntRg"_key) {
         return createWeldJoint(list);
     }
     return processGeneral(list);

@@ -7,7 +7,15 @@ using namespace fixture;
 using vyr::csts2connections::KeyRank;
 using vyr::csts2connections::keyRankOf;
 using vyr::csts2connections::keyTextOf;
+using vyr::csts2connections::operator""_key;
+
 using vyr::csts2connections::kKeyRankCount;
+
+// The rules' literals are worked out by the compiler, with the same ranks as the table.
+static_assert("CirCirAn"_key == 0);
+static_assert("UnkUnkUn"_key == kKeyRankCount - 1);
+static_assert("PlnPln"_key == kKeyRankCount);
+static_assert("PlnPlnXx"_key == kKeyRankCount);
 
 // The ranks stand in for the key texts when constraints are filed and rules matched: they must
 // sort as the texts do and name them one to one.
@@ -18,6 +26,9 @@ TEST(KeyRank, RanksSortAsTheirTextsAndNameThemOneToOne) {
             EXPECT_LT(keyTextOf(rank - 1), keyTextOf(rank));
         }
     }
+    EXPECT_EQ("PlnPlnCn"_key, keyRankOf("PlnPlnCn"));
+    EXPECT_EQ("LinCylCc"_key, keyRankOf("LinCylCc"));
+    EXPECT_EQ("SphPntRg"_key, keyRankOf("SphPntRg"));
     EXPECT_EQ(keyRankOf("PlnPln"), kKeyRankCount);
     EXPECT_EQ(keyRankOf("XxxYyyZz"), kKeyRankCount);
 }
