@@ -95,9 +95,22 @@ void sortByRank(std::vector<Filed>& filed) {
 
 using FiledRange = std::pair<std::vector<Filed>::iterator, std::vector<Filed>::iterator>;
 
+// The constraints of one rank in the sorted list: found by a walk in short lists, by halving in
+// long ones.
 FiledRange rankRange(std::vector<Filed>& filed, KeyRank rank) {
-    return std::equal_range(filed.begin(), filed.end(), Filed{rank, nullptr, false},
-                            [](const Filed& a, const Filed& b) { return a.rank < b.rank; });
+    if (filed.size() > 16) {
+        return std::equal_range(filed.begin(), filed.end(), Filed{rank, nullptr, false},
+                                [](const Filed& a, const Filed& b) { return a.rank < b.rank; });
+    }
+    auto first = filed.begin();
+    while (first != filed.end() && first->rank < rank) {
+        ++first;
+    }
+    auto last = first;
+    while (last != filed.end() && last->rank == rank) {
+        ++last;
+    }
+    return FiledRange(first, last);
 }
 
 // A rule whose two kinds are both in the group, with the group's constraints of each kind.
@@ -266,21 +279,17 @@ Connection Constraints2Connections::computeConnection(const Group& group, Member
         const Constraint& constraint = stored[index];
         members.push_back(Filed{keyRankOf(constraint), &constraint, true});
     }
-    // The constraints the rules read become the connection's own: made once, then moved in. The
-    // group's names are kept beside them when some were left out.
+    // The constraints the rules read become the connection's own: made once, then moved in. When
+    // some were left out the connection notes where the whole group is kept, for its report.
     Constraints used;
-    std::vector<std::string> originalNames;
-    if (removeRedundant(members)) {
+    const bool reduced = removeRedundant(members);
+    if (reduced) {
         used.reserve(static_cast<std::size_t>(
             std::count_if(members.begin(), members.end(), [](const Filed& member) { return member.live; })));
         for (const Filed& member : members) {
             if (member.live) {
                 used.push_back(*member.constraint);
             }
-        }
-        originalNames.reserve(members.size());
-        for (std::size_t index = group.first; index != kNoMember; index = stored.next(index)) {
-            originalNames.push_back(stored[index].getName());
         }
     } else {
         used.reserve(members.size());
@@ -303,7 +312,7 @@ Connection Constraints2Connections::computeConnection(const Group& group, Member
                 return processGeneral(used);
         }
     }();
-    connection.setConstraints(std::move(used), std::move(originalNames));
+    connection.setConstraints(std::move(used), reduced ? group.first : Connection::kAllUsed);
     return connection;
 }
 

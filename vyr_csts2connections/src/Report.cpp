@@ -43,11 +43,11 @@ void Constraints2Connections::print(const std::vector<std::string>& names) const
         for (const Constraint& c : connection.getConstraints()) {
             out << "  Name: " << c.getName() << std::endl;
         }
-        const std::vector<std::string>& originals = connection.getOriginalNames();
-        if (!originals.empty()) {
+        if (connection.getReducedGroup() != Connection::kAllUsed) {
             out << "  Constraints Original" << std::endl << "  --------------------" << std::endl;
-            for (const std::string& name : originals) {
-                out << "  Name: " << name << std::endl;
+            for (std::size_t index = connection.getReducedGroup(); index != kNoMember;
+                 index = stored.next(index)) {
+                out << "  Name: " << stored[index].getName() << std::endl;
             }
         }
         if (connection.getType() == Connection::Unknown) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -76,17 +77,19 @@ class VYR_VISIBLE Connection {
     struct FromRules {};
     Connection(Type type, const Frame& baseFrame, const Frame& followerFrame, FromRules);
 
-    // The names of the group's constraints when some of them were left out; empty otherwise.
-    const std::vector<std::string>& getOriginalNames() const { return originalNames; }
-    void setConstraints(std::vector<Constraint> used, std::vector<std::string> groupNames) {
+    static constexpr std::size_t kAllUsed = static_cast<std::size_t>(-1);
+    // When some of the group's constraints were left out, where the engine keeps the group (the
+    // stored index of its first constraint), so that its report can list them all; else kAllUsed.
+    std::size_t getReducedGroup() const { return reducedGroup; }
+    void setConstraints(std::vector<Constraint> used, std::size_t reducedGroup_) {
         constraints = std::move(used);
-        originalNames = std::move(groupNames);
+        reducedGroup = reducedGroup_;
     }
 
     Type type;
     ConstraintsToConnectionStatus status = Success;
     std::vector<Constraint> constraints;
-    std::vector<std::string> originalNames;
+    std::size_t reducedGroup = kAllUsed;
     Frame baseFrame;
     Frame followerFrame;
     bool isTranslated = true;
