@@ -139,8 +139,17 @@ int XMLExporter::ModelType(ProMdl model) {
     return type;
 }
 
+namespace {
+
+// A model's entity uid: its name, then its kind.
+std::string EntityUidOf(const std::string& modelName, bool isAssembly) {
+    return modelName + (isAssembly ? "_asm" : "_prt");
+}
+
+}  // namespace
+
 std::string XMLExporter::EntityUid(ProMdl model) {
-    return ModelName(model) + (ModelType(model) == PRO_MDL_ASSEMBLY ? "_asm" : "_prt");
+    return EntityUidOf(ModelName(model), ModelType(model) == PRO_MDL_ASSEMBLY);
 }
 
 void XMLExporter::ExportRootAssembly() {
@@ -293,10 +302,10 @@ void XMLExporter::ExportInstance(ProAsmcomp& component, ProMdl owner, signed cha
     if (grounded < 0)
         grounded = IsGrounded(component) ? 1 : 0;
     if (!facts.typed) {
-        // The entity uid is the model's name and type, as EntityUid reads them.
+        // Read in EntityUid's order: the name, then the type.
         const std::string& modelName = TreeModelName(facts, model);
         facts.isAssembly = ModelType(model) == PRO_MDL_ASSEMBLY;
-        facts.uid = modelName + (facts.isAssembly ? "_asm" : "_prt");
+        facts.uid = EntityUidOf(modelName, facts.isAssembly);
         if (facts.isAssembly) {
             CollectTreeChildren(facts, model);
             facts.flexible = IsFlexibleModel(facts.uid, facts.children);

@@ -16,41 +16,37 @@ namespace csts2connections {
 namespace {
 
 struct ParallelRule {
-    std::string_view reference;
-    std::string_view other;
+    KeyRank reference;
+    KeyRank other;
     // A line against a cylinder axis or a line coincidence is redundant only when coaxial with it:
     // an offset pin or an offset line distance locks the rotation.
     bool coaxialOnly;
 };
 
-struct RankedRule {
-    KeyRank reference;
-    KeyRank other;
-    bool coaxialOnly;
-};
-
 using Filed = FiledConstraint;
 
-const ParallelRule kParallelRules[] = {
-    {"PlnPlnCn", "PlnPlnDt", false}, {"PlnPlnCn", "PlnPlnPl", false}, {"PlnPlnCn", "PlnPlnPp", false},
-    {"PlnPlnCn", "PlnPlnAn", false}, {"PlnPlnCn", "LinLinPl", false}, {"PlnPlnDt", "PlnPlnPl", false},
-    {"PlnPlnDt", "PlnPlnPp", false}, {"PlnPlnDt", "PlnPlnAn", false}, {"PlnPlnDt", "LinLinPl", false},
-    {"CylCylCc", "LinLinCn", true},  {"CylCylCc", "LinLinDt", true},  {"CylCylCc", "LinLinPl", false},
-    {"CylCylCc", "PlnPlnPl", false}, {"CylCylCc", "PlnPlnPp", false}, {"LinLinCn", "LinLinPl", false},
-    {"LinLinCn", "LinLinDt", true},  {"LinLinDt", "LinLinPl", false}, {"LinLinCn", "PlnPlnPl", false},
-    {"LinLinCn", "PlnPlnPp", false},
+constexpr ParallelRule kParallelRules[] = {
+    {"PlnPlnCn"_key, "PlnPlnDt"_key, false}, {"PlnPlnCn"_key, "PlnPlnPl"_key, false},
+    {"PlnPlnCn"_key, "PlnPlnPp"_key, false}, {"PlnPlnCn"_key, "PlnPlnAn"_key, false},
+    {"PlnPlnCn"_key, "LinLinPl"_key, false}, {"PlnPlnDt"_key, "PlnPlnPl"_key, false},
+    {"PlnPlnDt"_key, "PlnPlnPp"_key, false}, {"PlnPlnDt"_key, "PlnPlnAn"_key, false},
+    {"PlnPlnDt"_key, "LinLinPl"_key, false}, {"CylCylCc"_key, "LinLinCn"_key, true},
+    {"CylCylCc"_key, "LinLinDt"_key, true},  {"CylCylCc"_key, "LinLinPl"_key, false},
+    {"CylCylCc"_key, "PlnPlnPl"_key, false}, {"CylCylCc"_key, "PlnPlnPp"_key, false},
+    {"LinLinCn"_key, "LinLinPl"_key, false}, {"LinLinCn"_key, "LinLinDt"_key, true},
+    {"LinLinDt"_key, "LinLinPl"_key, false}, {"LinLinCn"_key, "PlnPlnPl"_key, false},
+    {"LinLinCn"_key, "PlnPlnPp"_key, false},
 };
 
-const std::vector<RankedRule>& rankedRules() {
-    static const std::vector<RankedRule> rules = [] {
-        std::vector<RankedRule> ranked;
-        for (const ParallelRule& rule : kParallelRules) {
-            ranked.push_back(RankedRule{keyRankOf(rule.reference), keyRankOf(rule.other), rule.coaxialOnly});
+constexpr bool allRulesNameKeyTexts() {
+    for (const ParallelRule& rule : kParallelRules) {
+        if (rule.reference >= kKeyRankCount || rule.other >= kKeyRankCount) {
+            return false;
         }
-        return ranked;
-    }();
-    return rules;
+    }
+    return true;
 }
+static_assert(allRulesNameKeyTexts(), "a redundancy rule names a text that is no key text");
 
 // The decimal texts of two numbers side by side, with no separator: the text a group is ordered by.
 class DecimalPair {
@@ -337,7 +333,7 @@ bool Constraints2Connections::removeRedundant(Members& filed) const {
     }
     std::array<ApplicableRule, std::size(kParallelRules)> applicable;
     std::size_t applicableCount = 0;
-    for (const RankedRule& rule : rankedRules()) {
+    for (const ParallelRule& rule : kParallelRules) {
         if (present.test(rule.reference) && present.test(rule.other)) {
             applicable[applicableCount++] = ApplicableRule{rankRange(filed, rule.reference),
                                                            rankRange(filed, rule.other), rule.coaxialOnly};
