@@ -8,6 +8,7 @@
 
 #include "BatchExporter.h"
 #include "platform/ScopedEnvironment.h"
+#include "testsupport/TempFolder.h"
 
 namespace {
 
@@ -18,11 +19,12 @@ struct LineCase {
 };
 
 std::vector<BatchEntry> read(const std::string& data) {
-    const std::string path = (std::filesystem::temp_directory_path() / "batch_data_test.txt").string();
+    // A folder of its own: the cases run side by side in separate processes.
+    testsupport::TempFolder folder;
+    const std::string path = folder.file("batch_data_test.txt");
     std::ofstream(path) << data;
     BatchExporter exporter(nullptr);
     EXPECT_TRUE(exporter.ReadBatchDataFile(path));
-    std::filesystem::remove(path);
     std::vector<BatchEntry> entries;
     for (const auto& entry : exporter.Entries())
         entries.push_back(*entry);
