@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <filesystem>
 #include <fstream>
 
 #include "BatchExporter.h"
