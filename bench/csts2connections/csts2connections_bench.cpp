@@ -2,11 +2,20 @@
 // holds many constraints (no worse than quadratic expected). AddOnly (grouping alone) and CopyOnly
 // (a plain copy of the constraints) are baselines: CopyOnly shows how the machine's memory alone
 // scales from 10k to 100k constraints.
+//
+// By default glibc keeps a small heap for reuse but hands large freed blocks back to the system, so
+// a 10k run reuses pages a previous iteration touched while a 100k run faults in fresh ones each
+// time. The benchmark asks the allocator to keep what is freed, so every size is measured the same
+// way, with its memory already mapped; VYR_BENCH_RETURN_MEMORY=1 leaves the allocator's defaults.
 
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Geometry>
+#include <malloc.h>
+
+#include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -142,3 +151,18 @@ BENCHMARK(BM_AddOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ManyPairs)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OnePair)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    const char* returnMemory = std::getenv("VYR_BENCH_RETURN_MEMORY");
+    if (returnMemory == nullptr || std::string(returnMemory) != "1") {
+        mallopt(M_MMAP_MAX, 0);
+        mallopt(M_TRIM_THRESHOLD, INT_MAX);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

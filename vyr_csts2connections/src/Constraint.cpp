@@ -56,7 +56,7 @@ Constraint::~Constraint() = default;
 
 void Constraint::normalise() {
     // Carries geometry two's coordinates into geometry one's.
-    const Transform3 relative = geometryOne.transform.inverseCompose(geometryTwo.transform);
+    const Transform3 relative = geometryOne.getTransform().inverseCompose(geometryTwo.getTransform());
     G& one = geometryOne;
     G& two = geometryTwo;
 

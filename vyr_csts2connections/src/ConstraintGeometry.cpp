@@ -29,11 +29,21 @@ std::uint32_t hashPath(const std::string& path) {
     return h;
 }
 
+bool samePlacement(const Transform3& a, const Transform3& b) {
+    const Quaternion& p = a.getRotation();
+    const Quaternion& q = b.getRotation();
+    const Vector3& s = a.getTranslation();
+    const Vector3& t = b.getTranslation();
+    return p.w() == q.w() && p.x() == q.x() && p.y() == q.y() && p.z() == q.z() && s.x() == t.x() &&
+           s.y() == t.y() && s.z() == t.z();
+}
+
 }  // namespace
 
 struct ConstraintGeometry::Instance {
     std::vector<std::string> uids;
     std::string path;
+    Transform3 transform;
 };
 
 const std::map<std::string, ConstraintGeometry::Type> ConstraintGeometry::s_zMapEnum =
@@ -62,8 +72,7 @@ ConstraintGeometry::ConstraintGeometry(Type type_, const std::vector<std::string
     : type(type_),
       originalType(type_),
       key(0),
-      instance(std::make_shared<const Instance>(Instance{instUids_, joinPath(instUids_)})),
-      transform(transform_),
+      instance(std::make_shared<const Instance>(Instance{instUids_, joinPath(instUids_), transform_})),
       position(position_),
       axis(axis_) {
     key = hashPath(instance->path);
@@ -88,6 +97,12 @@ const std::vector<std::string>& ConstraintGeometry::getInstUids() const {
 const std::string& ConstraintGeometry::getInstUidPath() const {
     static const std::string none;
     return instance ? instance->path : none;
+}
+
+// A geometry moved from has the identity placement.
+const Transform3& ConstraintGeometry::getTransform() const {
+    static const Transform3 identity;
+    return instance ? instance->transform : identity;
 }
 
 std::shared_ptr<const std::vector<std::string>> ConstraintGeometry::sharedInstUids() const {
@@ -153,7 +168,8 @@ bool ConstraintGeometry::isOnInstanceOf(const ConstraintGeometry& other) const {
 }
 
 void ConstraintGeometry::shareInstanceWith(const ConstraintGeometry& other) {
-    if (instance != other.instance && other.instance && isOnInstanceOf(other)) {
+    if (instance && other.instance && instance != other.instance && isOnInstanceOf(other) &&
+        samePlacement(instance->transform, other.instance->transform)) {
         instance = other.instance;
     }
 }

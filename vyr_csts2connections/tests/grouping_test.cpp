@@ -197,3 +197,29 @@ TEST(Grouping, ConnectionsOutliveTheirEngine) {
     EXPECT_EQ(kept[0].getFollowerFrame().getInstUids(), instanceB().uids);
     EXPECT_EQ(kept[0].getConstraints()[1].getGeometryOne().getInstUids(), instanceB().uids);
 }
+
+// Constraints of one instance path share what the engine keeps of the instance, but a placement
+// given differently with one of them stays that constraint's own.
+TEST(Grouping, ConstraintsOfOnePathKeepTheirOwnPlacements) {
+    const Vector3 p(1, 0.5, 0), z(0, 0, 1);
+    const Transform3 moved(instanceA().placement.getRotation(), Vector3(5, -2, 1));
+    const Pair placedAgain{Instance{instanceA().uids, moved}, instanceB()};
+    Constraints2Connections engine;
+    engine.add(lineCn("pin", p, z));
+    engine.add(planeCn("face", Vector3(0, 0, 2), z, false, placedAgain));
+    engine.computeConnections();
+    ASSERT_EQ(engine.getConnections().size(), 1u);
+    const std::vector<C>& used = engine.getConnections().front().getConstraints();
+    ASSERT_EQ(namesOf(engine.getConnections().front()), (std::vector<std::string>{"pin", "face"}));
+    auto translation = [](const G& g) {
+        const Vector3& t = g.getTransform().getTranslation();
+        return std::make_tuple(t.x(), t.y(), t.z());
+    };
+    auto given = [](const Transform3& t) {
+        return std::make_tuple(t.getTranslation().x(), t.getTranslation().y(), t.getTranslation().z());
+    };
+    EXPECT_EQ(translation(used[0].getGeometryOne()), given(instanceA().placement));
+    EXPECT_EQ(translation(used[1].getGeometryOne()), given(moved));
+    EXPECT_EQ(translation(used[1].getGeometryTwo()), given(instanceB().placement));
+    EXPECT_EQ(used[1].getGeometryOne().getInstUids(), instanceA().uids);
+}

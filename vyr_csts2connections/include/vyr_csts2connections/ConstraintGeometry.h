@@ -40,7 +40,7 @@ class VYR_VISIBLE ConstraintGeometry {
     Type getType() const { return type; }
     Type getOriginalType() const { return originalType; }
     const std::vector<std::string>& getInstUids() const;
-    const Transform3& getTransform() const { return transform; }
+    const Transform3& getTransform() const;
     const Vector3& getPosition() const { return position; }
     const Vector3& getAxis() const { return axis; }
     unsigned int getKey() const { return key; }
@@ -62,24 +62,23 @@ class VYR_VISIBLE ConstraintGeometry {
     bool isEquivalent(const ConstraintGeometry& other) const;
     // True when both lie on one instance path; the keys tell most unequal paths apart cheaply.
     bool isOnInstanceOf(const ConstraintGeometry& other) const;
-    // Takes over other's record of the instance when both name the same path, so that geometries
-    // of one instance share one record: later comparisons compare addresses, and the records the
-    // engine reads stay few.
+    // Takes over other's record of the instance when both name the same path and placement, so
+    // that geometries of one instance share one record: later comparisons compare addresses, and
+    // the records the engine reads stay few.
     void shareInstanceWith(const ConstraintGeometry& other);
     static std::map<std::string, Type> createEnumMap();
 
     static const std::map<std::string, Type> s_zMapEnum;
 
-    // The instance's uids and their joined path never change once made, so copies of a geometry
-    // (and of its constraint) share them instead of copying the texts.
+    // The instance's uids, their joined path and its placement never change once made, so copies
+    // of a geometry (and of its constraint) share them instead of copying them: a geometry is
+    // mostly its position and axis, which keeps large constraint sets small in memory.
     struct Instance;
 
-    // The small members first: they fill one 16-byte slot before the aligned transform.
     Type type;
     Type originalType;
     std::uint32_t key;
     std::shared_ptr<const Instance> instance;
-    Transform3 transform;
     Vector3 position;
     Vector3 axis;
 };
