@@ -167,8 +167,8 @@ bool ConstraintGeometry::isOnInstanceOf(const ConstraintGeometry& other) const {
     return (instance ? instance->path : none) == (other.instance ? other.instance->path : none);
 }
 
-void ConstraintGeometry::shareInstanceWith(const ConstraintGeometry& other) {
-    if (instance && other.instance && instance != other.instance && isOnInstanceOf(other) &&
+void ConstraintGeometry::shareSamePathInstance(const ConstraintGeometry& other) {
+    if (instance && other.instance && instance != other.instance &&
         samePlacement(instance->transform, other.instance->transform)) {
         instance = other.instance;
     }

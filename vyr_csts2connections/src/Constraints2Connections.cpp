@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <charconv>
 #include <functional>
 #include <string_view>
@@ -48,6 +47,28 @@ constexpr bool allRulesNameKeyTexts() {
 }
 static_assert(allRulesNameKeyTexts(), "a redundancy rule names a text that is no key text");
 
+// Bit i stands for kParallelRules[i].
+using RuleMask = std::uint32_t;
+static_assert(std::size(kParallelRules) <= 32, "a rule mask holds one bit per rule");
+
+// For each rank, the rules that name it as reference and those that name it as the other kind: a
+// group's applicable rules are those found on both sides among its members' ranks.
+struct RulesByRank {
+    RuleMask asReference[kKeyRankCount];
+    RuleMask asOther[kKeyRankCount];
+};
+
+constexpr RulesByRank makeRulesByRank() {
+    RulesByRank table{};
+    for (std::size_t i = 0; i < std::size(kParallelRules); ++i) {
+        table.asReference[kParallelRules[i].reference] |= RuleMask{1} << i;
+        table.asOther[kParallelRules[i].other] |= RuleMask{1} << i;
+    }
+    return table;
+}
+
+constexpr RulesByRank kRulesByRank = makeRulesByRank();
+
 // The decimal texts of two numbers side by side, with no separator: the text a group is ordered by.
 class DecimalPair {
   public:
@@ -89,24 +110,31 @@ void sortByRank(std::vector<Filed>& filed) {
     }
 }
 
-using FiledRange = std::pair<std::vector<Filed>::iterator, std::vector<Filed>::iterator>;
+// Without initialisers, so that a table of rules costs nothing until its entries are filled in.
+struct FiledRange {
+    Filed* first;
+    Filed* second;
+};
 
 // The constraints of one rank in the sorted list: found by a walk in short lists, by halving in
 // long ones.
 FiledRange rankRange(std::vector<Filed>& filed, KeyRank rank) {
+    Filed* const begin = filed.data();
+    Filed* const end = begin + filed.size();
     if (filed.size() > 16) {
-        return std::equal_range(filed.begin(), filed.end(), Filed{rank, nullptr, false},
-                                [](const Filed& a, const Filed& b) { return a.rank < b.rank; });
+        const auto range = std::equal_range(begin, end, Filed{rank, nullptr, false},
+                                            [](const Filed& a, const Filed& b) { return a.rank < b.rank; });
+        return FiledRange{range.first, range.second};
     }
-    auto first = filed.begin();
-    while (first != filed.end() && first->rank < rank) {
+    Filed* first = begin;
+    while (first != end && first->rank < rank) {
         ++first;
     }
-    auto last = first;
-    while (last != filed.end() && last->rank == rank) {
+    Filed* last = first;
+    while (last != end && last->rank == rank) {
         ++last;
     }
-    return FiledRange(first, last);
+    return FiledRange{first, last};
 }
 
 // A rule whose two kinds are both in the group, with the group's constraints of each kind.
@@ -202,8 +230,8 @@ void Constraints2Connections::file(std::size_t index) {
     }
     Group& group = groups[found];
     const Constraint& first = stored[group.first];
-    one.shareInstanceWith(swapped ? first.geometryTwo : first.geometryOne);
-    two.shareInstanceWith(swapped ? first.geometryOne : first.geometryTwo);
+    one.shareSamePathInstance(swapped ? first.geometryTwo : first.geometryOne);
+    two.shareSamePathInstance(swapped ? first.geometryOne : first.geometryTwo);
     stored.setNext(group.last, index);
     group.last = index;
 }
@@ -314,12 +342,14 @@ Connection Constraints2Connections::computeConnection(const Group& group, Member
 
 bool Constraints2Connections::removeRedundant(Members& filed) const {
     sortByRank(filed);
-    std::bitset<kKeyRankCount> present;
+    RuleMask references = 0;
+    RuleMask others = 0;
     bool changed = false;
     // A duplicate is equivalent to an earlier live constraint of its rank.
     auto rankStart = filed.begin();
     for (auto at = filed.begin(); at != filed.end(); ++at) {
-        present.set(at->rank);
+        references |= kRulesByRank.asReference[at->rank];
+        others |= kRulesByRank.asOther[at->rank];
         if (at->rank != rankStart->rank) {
             rankStart = at;
         }
@@ -333,11 +363,11 @@ bool Constraints2Connections::removeRedundant(Members& filed) const {
     }
     std::array<ApplicableRule, std::size(kParallelRules)> applicable;
     std::size_t applicableCount = 0;
-    for (const ParallelRule& rule : kParallelRules) {
-        if (present.test(rule.reference) && present.test(rule.other)) {
-            applicable[applicableCount++] = ApplicableRule{rankRange(filed, rule.reference),
-                                                           rankRange(filed, rule.other), rule.coaxialOnly};
-        }
+    // In the rules' order, lowest bit first.
+    for (RuleMask left = references & others; left != 0; left &= left - 1) {
+        const ParallelRule& rule = kParallelRules[__builtin_ctz(left)];
+        applicable[applicableCount++] =
+            ApplicableRule{rankRange(filed, rule.reference), rankRange(filed, rule.other), rule.coaxialOnly};
     }
     // Every rule gets its turn, and the list is run again until a whole pass removes nothing, so
     // a constraint made redundant by two references is dropped whichever rule sees it first.

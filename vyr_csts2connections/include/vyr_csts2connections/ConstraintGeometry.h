@@ -62,10 +62,10 @@ class VYR_VISIBLE ConstraintGeometry {
     bool isEquivalent(const ConstraintGeometry& other) const;
     // True when both lie on one instance path; the keys tell most unequal paths apart cheaply.
     bool isOnInstanceOf(const ConstraintGeometry& other) const;
-    // Takes over other's record of the instance when both name the same path and placement, so
-    // that geometries of one instance share one record: later comparisons compare addresses, and
-    // the records the engine reads stay few.
-    void shareInstanceWith(const ConstraintGeometry& other);
+    // For a geometry the caller found on other's instance path: takes over other's record of the
+    // instance when the placement is the same too, so that geometries of one instance share one
+    // record: later comparisons compare addresses, and the records the engine reads stay few.
+    void shareSamePathInstance(const ConstraintGeometry& other);
     static std::map<std::string, Type> createEnumMap();
 
     static const std::map<std::string, Type> s_zMapEnum;
