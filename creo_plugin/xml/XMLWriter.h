@@ -38,103 +38,82 @@ class XMLWriter {
     bool Close();
     const std::string& FileName() const { return fileName; }
 
-    // Every name may be given as a std::string or as a C string (the vocabulary's constants), which
-    // is written without a copy; a null C string writes nothing and marks the writer failed.
+    // An element or attribute name, given as a std::string or as a C string (the vocabulary's
+    // constants), which is written without a copy; a null C string writes nothing and marks the
+    // writer failed. It refers to the caller's text, so it lives only as a parameter.
+    class Name {
+      public:
+        Name(const std::string& name) : data_(name.data()), size_(name.size()) {}
+        Name(const char* name) : data_(name), size_(name == nullptr ? 0 : std::strlen(name)) {}
+        const char* data() const { return data_; }
+        std::size_t size() const { return size_; }
+
+      private:
+        const char* data_;
+        std::size_t size_;
+    };
 
     // "<name"; attributes follow, then CloseStartTag or CloseEmptyElement.
-    void OpenStartTag(const std::string& name) { openStartTag(name.data(), name.size()); }
-    void OpenStartTag(const char* name) {
+    void OpenStartTag(Name name) {
         if (acceptName(name))
-            openStartTag(name, std::strlen(name));
+            openStartTag(name.data(), name.size());
     }
     void CloseStartTag();
     void CloseEmptyElement();
-    void WriteStartTag(const std::string& name) { writeStartTag(name.data(), name.size()); }
-    void WriteStartTag(const char* name) {
+    void WriteStartTag(Name name) {
         if (acceptName(name))
-            writeStartTag(name, std::strlen(name));
+            writeStartTag(name.data(), name.size());
     }
-    void WriteEndTag(const std::string& name) { writeEndTag(name.data(), name.size()); }
-    void WriteEndTag(const char* name) {
+    void WriteEndTag(Name name) {
         if (acceptName(name))
-            writeEndTag(name, std::strlen(name));
+            writeEndTag(name.data(), name.size());
     }
 
-    void WriteStringAttribute(const std::string& name, const std::string& text) {
-        putEscapedAttribute(name.data(), name.size(), text.data(), text.size());
-    }
-    void WriteStringAttribute(const char* name, const std::string& text) {
+    void WriteStringAttribute(Name name, const std::string& text) {
         if (acceptName(name))
-            putEscapedAttribute(name, std::strlen(name), text.data(), text.size());
+            putEscapedAttribute(name.data(), name.size(), text.data(), text.size());
     }
     // A null text is written as an empty value.
-    void WriteStringAttribute(const std::string& name, const char* text) {
-        putEscapedAttribute(name.data(), name.size(), text, text == nullptr ? 0 : std::strlen(text));
-    }
-    void WriteStringAttribute(const char* name, const char* text) {
+    void WriteStringAttribute(Name name, const char* text) {
         if (acceptName(name))
-            putEscapedAttribute(name, std::strlen(name), text, text == nullptr ? 0 : std::strlen(text));
+            putEscapedAttribute(name.data(), name.size(), text, text == nullptr ? 0 : std::strlen(text));
     }
-    void WriteIntAttribute(const std::string& name, int value) {
-        writeIntAttribute(name.data(), name.size(), value);
-    }
-    void WriteIntAttribute(const char* name, int value) {
+    void WriteIntAttribute(Name name, int value) {
         if (acceptName(name))
-            writeIntAttribute(name, std::strlen(name), value);
+            writeIntAttribute(name.data(), name.size(), value);
     }
     // Values below 1e-16 in magnitude are written 0.
-    void WriteDoubleAttribute(const std::string& name, double value) {
-        writeDoubleAttribute(name.data(), name.size(), value);
-    }
-    void WriteDoubleAttribute(const char* name, double value) {
+    void WriteDoubleAttribute(Name name, double value) {
         if (acceptName(name))
-            writeDoubleAttribute(name, std::strlen(name), value);
+            writeDoubleAttribute(name.data(), name.size(), value);
     }
-    void WriteBoolAttribute(const std::string& name, bool value) {
-        writeBoolAttribute(name.data(), name.size(), value);
-    }
-    void WriteBoolAttribute(const char* name, bool value) {
+    void WriteBoolAttribute(Name name, bool value) {
         if (acceptName(name))
-            writeBoolAttribute(name, std::strlen(name), value);
+            writeBoolAttribute(name.data(), name.size(), value);
     }
 
     // "<name>text</name>"; TAB, LF and CR stay as they are in element content.
-    void WriteTextElement(const std::string& name, const std::string& text) {
-        writeTextElement(name.data(), name.size(), text);
-    }
-    void WriteTextElement(const char* name, const std::string& text) {
+    void WriteTextElement(Name name, const std::string& text) {
         if (acceptName(name))
-            writeTextElement(name, std::strlen(name), text);
+            writeTextElement(name.data(), name.size(), text);
     }
     // The value exactly as FormatNumber writes it (no small-value rule).
-    void WriteNumberElement(const std::string& name, double value) {
-        writeNumberElement(name.data(), name.size(), value);
-    }
-    void WriteNumberElement(const char* name, double value) {
+    void WriteNumberElement(Name name, double value) {
         if (acceptName(name))
-            writeNumberElement(name, std::strlen(name), value);
+            writeNumberElement(name.data(), name.size(), value);
     }
     // The values separated by single blanks, each below 1e-16 in magnitude written 0.
-    void WriteNumberListElement(const std::string& name, const std::vector<double>& values) {
-        writeNumberListElement(name.data(), name.size(), values.data(), values.size());
-    }
-    void WriteNumberListElement(const char* name, const std::vector<double>& values) {
+    void WriteNumberListElement(Name name, const std::vector<double>& values) {
         if (acceptName(name))
-            writeNumberListElement(name, std::strlen(name), values.data(), values.size());
+            writeNumberListElement(name.data(), name.size(), values.data(), values.size());
     }
-    void WriteNumberListElement(const std::string& name, const double* values, std::size_t count) {
-        writeNumberListElement(name.data(), name.size(), values, count);
-    }
-    void WriteNumberListElement(const char* name, const double* values, std::size_t count) {
+    void WriteNumberListElement(Name name, const double* values, std::size_t count) {
         if (acceptName(name))
-            writeNumberListElement(name, std::strlen(name), values, count);
+            writeNumberListElement(name.data(), name.size(), values, count);
     }
-    void WriteTripleElement(const std::string& name, double x, double y, double z) {
-        writeTripleElement(name.data(), name.size(), x, y, z);
-    }
-    void WriteTripleElement(const char* name, double x, double y, double z) {
+    void WriteTripleElement(Name name, double x, double y, double z) {
         if (acceptName(name))
-            writeTripleElement(name, std::strlen(name), x, y, z);
+            writeTripleElement(name.data(), name.size(), x, y, z);
     }
 
     // The text converted from the local code page to UTF-8 and escaped for an attribute value:
@@ -156,8 +135,8 @@ class XMLWriter {
     struct RecentNumbers;
 
     // False for a null name, which marks an opened writer failed.
-    bool acceptName(const char* name) {
-        if (name != nullptr)
+    bool acceptName(const Name& name) {
+        if (name.data() != nullptr)
             return true;
         rejectName();
         return false;
