@@ -137,10 +137,7 @@ int run(const RunnerOptions& options) {
     const CommandResults results = runCommands(options, ui, root, temporary.path());
     printSection("what the user saw", ui.transcript());
     printSection("command results", results.lines);
-    const WrittenFiles written = printWrittenFiles(options.outFolder, before);
-    printHostCommands(hostLog);
-    if (options.summary)
-        printSummary(options.outFolder, written);
+    printRunEnd(options.outFolder, before, hostLog, options.summary);
     return results.status;
 }
 

@@ -13,7 +13,6 @@
 
 #include "RunReport.h"
 #include "com/Com.h"
-#include "fixture/FixtureError.h"
 #include "fixture/FixtureLoader.h"
 #include "fixture/GeometryCache.h"
 #include "inventor/FixtureSession.h"
@@ -236,10 +235,7 @@ int run(const Options& options) {
         seen.pop_back();
     printSection("what the user saw", {seen.empty() ? std::string("(nothing)") : seen});
     printSection("command results", results);
-    const WrittenFiles written = printWrittenFiles(options.out, before);
-    printHostCommands(hostLog);
-    if (options.summary)
-        printSummary(options.out, written);
+    printRunEnd(options.out, before, hostLog, options.summary);
     CoFreeUnusedLibraries();
     CoUninitialize();
     return status;
@@ -257,9 +253,6 @@ int main(int argc, char** argv) {
     }
     try {
         return run(options);
-    } catch (const fixture::FixtureError& error) {
-        std::cerr << "inventor_runner: " << error.what() << "\n";
-        return 2;
     } catch (const std::exception& error) {
         std::cerr << "inventor_runner: " << error.what() << "\n";
         return 2;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "ExportSummary.h"
@@ -70,6 +71,14 @@ void printSection(const std::string& title, const std::vector<std::string>& line
         std::cout << line << "\n";
 }
 
+namespace {
+
+struct WrittenFiles {
+    std::vector<std::string> xmlFiles;  // paths
+    std::set<std::string> names;        // relative to the output folder
+};
+
+// The files of the output folder that are new or changed since `before`.
 WrittenFiles printWrittenFiles(const std::string& outFolder, const std::map<std::string, FileState>& before) {
     WrittenFiles written;
     if (outFolder.empty())
@@ -116,4 +125,14 @@ void printSummary(const std::string& outFolder, const WrittenFiles& written) {
         for (const std::string& line : formatSummary(xml, summary))
             std::cout << line << "\n";
     }
+}
+
+}  // namespace
+
+void printRunEnd(const std::string& outFolder, const std::map<std::string, FileState>& before,
+                 const HostLog& hostLog, bool summary) {
+    const WrittenFiles written = printWrittenFiles(outFolder, before);
+    printHostCommands(hostLog);
+    if (summary)
+        printSummary(outFolder, written);
 }

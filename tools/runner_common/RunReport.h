@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -34,13 +33,8 @@ struct HostLog {
 // when no host server is registered.
 HostLog startHostLog(const std::string& temporary);
 
-struct WrittenFiles {
-    std::vector<std::string> xmlFiles;  // paths
-    std::set<std::string> names;        // relative to the output folder
-};
-
 void printSection(const std::string& title, const std::vector<std::string>& lines);
-// The files of the output folder that are new or changed since `before`.
-WrittenFiles printWrittenFiles(const std::string& outFolder, const std::map<std::string, FileState>& before);
-void printHostCommands(const HostLog& hostLog);
-void printSummary(const std::string& outFolder, const WrittenFiles& written);
+// What every run ends with: the files written since `before`, the host's commands and, when
+// `summary` is asked for, the summary of each description written.
+void printRunEnd(const std::string& outFolder, const std::map<std::string, FileState>& before,
+                 const HostLog& hostLog, bool summary);

@@ -212,10 +212,7 @@ int runAll(const Options& options) {
     }
 
     std::cout << "== what the user saw\n" << mfc::UiRecorder::instance().transcriptText();
-    const WrittenFiles written = printWrittenFiles(options.out, before);
-    printHostCommands(hostLog);
-    if (options.summary)
-        printSummary(options.out, written);
+    printRunEnd(options.out, before, hostLog, options.summary);
     CoFreeUnusedLibraries();
     OleUninitialize();
     return status;
