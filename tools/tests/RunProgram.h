@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "talvox/TalvoxTestHost.h"
+#include "testsupport/Folders.h"
+
 // Runs a runner as a user would from a shell, and what it printed.
 namespace runner_test {
 
@@ -33,6 +36,15 @@ inline RunOutput runProgram(const std::string& command) {
     const int status = ::pclose(pipe);
     output.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return output;
+}
+
+// Runs the built runner `program` with `arguments` against the test's own stand-in host: its
+// registry, its command log and its control file.
+inline RunOutput runRunner(const talvox::TalvoxTestHost& host, const std::string& program,
+                           const std::string& arguments) {
+    return runProgram("VYR_COM_REGISTRY=" + quote(host.registryPath()) + " TALVOX_AUTOSERVER_LOG=" +
+                      quote(host.logPath()) + " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) +
+                      " " + quote(testsupport::binFolder() + "/" + program) + " " + arguments);
 }
 
 }  // namespace runner_test

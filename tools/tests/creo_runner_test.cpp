@@ -22,11 +22,7 @@ using runner_test::RunOutput;
 class CreoRunner : public ::testing::Test {
   protected:
     RunOutput runner(const std::string& arguments) {
-        std::string command = "VYR_COM_REGISTRY=" + quote(host.registryPath()) +
-                              " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
-                              " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
-                              quote(testsupport::binFolder() + "/creo_runner") + " " + arguments;
-        return runner_test::runProgram(command);
+        return runner_test::runRunner(host, "creo_runner", arguments);
     }
     std::string example(const std::string& name) const {
         return quote(testsupport::examplesFolder() + "/" + name);

@@ -17,12 +17,9 @@ using runner_test::RunOutput;
 class InventorRunner : public ::testing::Test {
   protected:
     RunOutput runner(const std::string& arguments) {
-        return runner_test::runProgram("VYR_COM_REGISTRY=" + quote(host.registryPath()) +
-                                       " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
-                                       " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
-                                       quote(testsupport::binFolder() + "/inventor_runner") + " --fixture " +
-                                       quote(testsupport::examplesFolder() + "/two_part.json") + " " +
-                                       arguments);
+        return runner_test::runRunner(
+            host, "inventor_runner",
+            "--fixture " + quote(testsupport::examplesFolder() + "/two_part.json") + " " + arguments);
     }
     static bool has(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;

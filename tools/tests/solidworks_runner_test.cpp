@@ -19,11 +19,7 @@ using runner_test::RunOutput;
 class SolidWorksRunner : public ::testing::Test {
   protected:
     RunOutput runner(const std::string& arguments) {
-        return runner_test::runProgram("VYR_COM_REGISTRY=" + quote(host.registryPath()) +
-                                       " TALVOX_AUTOSERVER_LOG=" + quote(host.logPath()) +
-                                       " TALVOX_AUTOSERVER_CONTROL=" + quote(host.controlPath()) + " " +
-                                       quote(testsupport::binFolder() + "/solidworks_runner") + " " +
-                                       arguments);
+        return runner_test::runRunner(host, "solidworks_runner", arguments);
     }
     std::string example(const std::string& name) const {
         return quote(testsupport::examplesFolder() + "/" + name);
