@@ -25,6 +25,25 @@ bool isCylinderOrCircle(G::Type t) {
     return t == G::Cylinder || t == G::Circle;
 }
 
+enum class AngleTest { Within, Beyond, Close };
+
+// Where atan2(y, x) lies against the angular tolerance. Most of the engine's tests are far from it
+// either way, and for a positive x the ratio y/x settles them without the arc tangent: at most half
+// the tolerance is well within it, at least twice the tolerance well beyond (the tolerance is far
+// below 0.5, where atan(2t) > t holds). Close cases, and any non-finite value, are left to the math
+// library's own test.
+AngleTest angleTest(double y, double x) {
+    if (x > 0 && std::isfinite(x) && std::isfinite(y)) {
+        if (y <= x * (s_angularTolerance / 2)) {
+            return AngleTest::Within;
+        }
+        if (y >= x * (s_angularTolerance * 2)) {
+            return AngleTest::Beyond;
+        }
+    }
+    return AngleTest::Close;
+}
+
 }  // namespace
 
 const std::map<std::string, Constraint::Type> Constraint::s_zMapEnum = Constraint::createEnumMap();
@@ -242,12 +261,28 @@ void Constraint::revertGeometryTypeIfNeeded() {
     }
 }
 
+// The math library measures the angle as atan2(|a x b|, |a . b|), and the deviation from a right
+// angle as atan2(|a . b|, |a x b|).
 bool Constraint::isParallel(const Vector3& a, const Vector3& b) {
-    return a.isParallel(b, s_angularTolerance, true);
+    switch (angleTest(a.cross(b).norm(), std::abs(a.dot(b)))) {
+        case AngleTest::Within:
+            return true;
+        case AngleTest::Beyond:
+            return false;
+        default:
+            return a.isParallel(b, s_angularTolerance, true);
+    }
 }
 
 bool Constraint::isOrthogonal(const Vector3& a, const Vector3& b) {
-    return a.isOrthogonal(b, s_angularTolerance);
+    switch (angleTest(std::abs(a.dot(b)), a.cross(b).norm())) {
+        case AngleTest::Within:
+            return true;
+        case AngleTest::Beyond:
+            return false;
+        default:
+            return a.isOrthogonal(b, s_angularTolerance);
+    }
 }
 
 bool Constraint::isPointOnLine(const Vector3& p, const Vector3& axis, const Vector3& q) {

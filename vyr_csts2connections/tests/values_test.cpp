@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "Assembly.h"
 #include "vyr_csts2connections/Connection.h"
@@ -267,6 +269,41 @@ TEST(ConstraintValues, Predicates) {
     EXPECT_TRUE(C::isOrthogonal(z, Vector3()));
     EXPECT_FALSE(C::isParallel(z, unit(std::sin(2 * tol), 0, std::cos(2 * tol))));
     EXPECT_TRUE(C::isOrthogonal(z, Vector3(1, 0, 0)));
+}
+
+// The angle tests decide most cases from the ratio of the two products; every answer must still be
+// the arc tangent's: at the ratio's cut-offs (half and twice the tolerance), at the tolerance itself,
+// in both senses, and for vectors with infinite or undefined components.
+TEST(ConstraintValues, AngleTestsAnswerAsTheArcTangentDoes) {
+    const double tol = C::getAngularTolerance();
+    std::vector<double> angles;
+    for (int k = 0; k <= 48; ++k) {
+        angles.push_back(tol * k / 16);
+    }
+    for (const double at : {tol / 2, tol, 2 * tol}) {
+        for (const double nudge : {-1e-9, -1e-13, 0.0, 1e-13, 1e-9}) {
+            angles.push_back(at * (1 + nudge));
+        }
+    }
+    const Vector3 x(3, 0, 0);
+    auto turned = [](double angle) { return Vector3(std::cos(angle), std::sin(angle), 0); };
+    for (const double angle : angles) {
+        for (const Vector3& y :
+             {turned(angle), turned(M_PI - angle), turned(M_PI / 2 - angle), turned(M_PI / 2 + angle)}) {
+            const double d = x.dot(y), c = x.cross(y).norm();
+            EXPECT_EQ(C::isParallel(x, y), std::atan2(c, std::abs(d)) <= tol) << angle;
+            EXPECT_EQ(C::isOrthogonal(x, y), std::atan2(std::abs(d), c) <= tol) << angle;
+        }
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Vector3 i(1, 0, 0);
+    for (const Vector3& y : {Vector3(inf, 0, 0), Vector3(inf, inf, 0), Vector3(1, inf, 0), Vector3(nan, 0, 0),
+                             Vector3(inf, 1e-300, 0)}) {
+        const double d = i.dot(y), c = i.cross(y).norm();
+        EXPECT_EQ(C::isParallel(i, y), std::atan2(c, std::abs(d)) <= tol);
+        EXPECT_EQ(C::isOrthogonal(i, y), std::atan2(std::abs(d), c) <= tol);
+    }
 }
 
 TEST(ConstraintValues, EquivalenceIgnoresGeometryOrder) {

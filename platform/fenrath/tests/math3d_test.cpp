@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
-#include <vector>
 
 #include "dw_math/comp_trace/Numeric.h"
 #include "math3d/Matrix3x3_T.h"
@@ -69,43 +67,6 @@ TEST(Vector3, ParallelAndOrthogonalBoundsAreInclusive) {
     const double deviation = std::atan2(std::abs(x.dot(nearlyRight)), x.cross(nearlyRight).norm());
     EXPECT_TRUE(x.isOrthogonal(nearlyRight, deviation));
     EXPECT_FALSE(x.isOrthogonal(nearlyRight, std::nextafter(deviation, 0.0)));
-}
-
-// The tests decide most cases from the ratio of the two products; every answer must still be the
-// arc tangent's, at the ratio's cut-offs (half and twice the tolerance), at the tolerance itself, and
-// for vectors with infinite or undefined components.
-TEST(Vector3, AngleTestsAnswerAsTheArcTangentDoes) {
-    const double inf = std::numeric_limits<double>::infinity();
-    const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const double tol : {8.7266e-6, 1e-3, 0.3, 0.7, 2.0}) {
-        std::vector<double> angles;
-        for (int k = 0; k <= 48; ++k) {
-            angles.push_back(tol * k / 16);
-        }
-        for (const double at : {tol / 2, tol, 2 * tol}) {
-            for (const double nudge : {-1e-9, -1e-13, 0.0, 1e-13, 1e-9}) {
-                angles.push_back(at * (1 + nudge));
-            }
-        }
-        const Vector3 x(3, 0, 0);
-        for (const double angle : angles) {
-            for (const Vector3& y : {rotatedAboutZ(angle), rotatedAboutZ(M_PI - angle),
-                                     rotatedAboutZ(M_PI / 2 - angle), rotatedAboutZ(M_PI / 2 + angle)}) {
-                const double d = x.dot(y), c = x.cross(y).norm();
-                EXPECT_EQ(x.isParallel(y, tol, true), std::atan2(c, std::abs(d)) <= tol)
-                    << tol << " " << angle;
-                EXPECT_EQ(x.isParallel(y, tol, false), std::atan2(c, d) <= tol) << tol << " " << angle;
-                EXPECT_EQ(x.isOrthogonal(y, tol), std::atan2(std::abs(d), c) <= tol) << tol << " " << angle;
-            }
-        }
-    }
-    const Vector3 x(1, 0, 0);
-    for (const Vector3& y : {Vector3(inf, 0, 0), Vector3(inf, inf, 0), Vector3(1, inf, 0), Vector3(nan, 0, 0),
-                             Vector3(inf, 1e-300, 0)}) {
-        const double d = x.dot(y), c = x.cross(y).norm();
-        EXPECT_EQ(x.isParallel(y, 1e-5, true), std::atan2(c, std::abs(d)) <= 1e-5);
-        EXPECT_EQ(x.isOrthogonal(y, 1e-5), std::atan2(std::abs(d), c) <= 1e-5);
-    }
 }
 
 TEST(Vector3, OrthogonalBasisIsRightHandedAndDeterministic) {

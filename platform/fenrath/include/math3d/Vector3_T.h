@@ -38,7 +38,8 @@ class Vector3_T {
             return true;
         }
         const T d = dot(o);
-        return atan2Within(cross(o).norm(), eitherSense ? std::abs(d) : d, tol);
+        const T angle = std::atan2(cross(o).norm(), eitherSense ? std::abs(d) : d);
+        return angle <= tol;
     }
 
     // True when the angle between the two is within tol of a right angle. A zero vector is
@@ -48,7 +49,7 @@ class Vector3_T {
             return true;
         }
         // Deviation from a right angle: atan2(|a.b|, |a x b|).
-        return atan2Within(std::abs(dot(o)), cross(o).norm(), tol);
+        return std::atan2(std::abs(dot(o)), cross(o).norm()) <= tol;
     }
 
     // Right-handed orthonormal basis with z along this vector. x is the unit axis along the smallest
@@ -82,21 +83,6 @@ class Vector3_T {
     const Eigen3& eigen() const { return m_v; }
 
   private:
-    // atan2(y, x) <= tol. Most tests are far from the tolerance either way, and for a small tol and
-    // a positive x the ratio y/x settles them without the arc tangent: at most tol/2 is well within
-    // it, at least 2 tol well beyond. Everything else, and any non-finite value, takes atan2.
-    static bool atan2Within(T y, T x, T tol) {
-        if (x > 0 && tol > 0 && tol < T(0.5) && std::isfinite(x) && std::isfinite(y)) {
-            if (y <= x * (tol / 2)) {
-                return true;
-            }
-            if (y >= x * (tol * 2)) {
-                return false;
-            }
-        }
-        return std::atan2(y, x) <= tol;
-    }
-
     bool isZero() const { return m_v.x() == 0 && m_v.y() == 0 && m_v.z() == 0; }
 
     Eigen3 m_v;
